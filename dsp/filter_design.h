@@ -1,0 +1,26 @@
+// The designer's entry point and the record operations used around a design.
+#pragma once
+
+#include "dsp/filter_state.h"
+
+// Clamps cutoff and resonance to 0..1, records the four inputs in words 0..3
+// and, when any of them changed, runs the family's recipe for typeCode.
+// Answers the kernel that processes the record for typeCode; code 255 (and
+// any code no family knows) answers passThroughKernel.
+FilterKernel designFilter(int sampleRate, int typeCode, float cutoff, float resonance,
+                          FilterState* state);
+
+// Leaves the samples as they are.
+void passThroughKernel(float* samples, int count, FilterState* state);
+
+// Zeroes the delay memory named by the record's stateClass; header and
+// coefficients stay.
+void resetFilterState(FilterState* state);
+
+// Copies words 0..9 and the coefficient words of the source's stateClass;
+// the target's delay memory is left alone.
+void copyFilterDesign(const FilterState* source, FilterState* target);
+
+// The cutoff position as a fraction of the sample rate:
+// fastExp(-6·(1 - pos)) × 0.45 ÷ sampleRate × 44100. Not clamped.
+float normalizedCutoff(float pos, int sampleRate);

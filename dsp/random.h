@@ -1,0 +1,18 @@
+// The process-wide pseudo-random generator. One state is shared by every
+// effect instance in the process; concurrent callers can only disturb the
+// sequence, never corrupt memory (the state is a relaxed atomic).
+#pragma once
+
+#include <cstdint>
+
+// Advances the generator and answers a value from lo to about
+// lo + 1.00073 * (hi - lo): the scale is 2.33e-10, not 2^-32.
+float randomUniform(float lo, float hi);
+
+// Fills out[0..count) with consecutive randomUniform(lo, hi) values,
+// loading and storing the shared state once.
+void randomUniformFill(float* out, int count, float lo, float hi);
+
+// For tests: the generator's state (22222 when the process starts).
+uint32_t randomState();
+void setRandomState(uint32_t state);
