@@ -1,5 +1,75 @@
+#include "dsp/ladder.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "dsp/fast_math.h"
+#include "dsp/filter_design.h"
 #include "dsp/filter_recipes.h"
 
-// Not designed yet: until this family exists its codes run the pass-through
-// kernel (designFilter answers it for codes no family publishes).
-std::span<const FilterRecipe> ladderRecipes() { return {}; }
+// a, p, k and the weights are read once per call; the nine memory words live
+// in locals and are stored back at the end.
+void ladderKernel(float* samples, int count, FilterState* state) {
+    if (count <= 0) return;
+    float* w = state->w;
+    const float a = w[kLadderWordA], p = w[kLadderWordP], k = w[kLadderWordK];
+    const float m0 = w[13], m1 = w[14], m2 = w[15], m3 = w[16], m4 = w[17];
+    const float gain = w[kWordGain];
+    float u0 = w[20];
+    float y1 = w[21], y2 = w[22], y3 = w[23], y4 = w[24];
+    float in1 = w[30], in2 = w[31], in3 = w[32], in4 = w[33];
+    for (int i = 0; i < count; ++i) {
+        u0 = samples[i] + 1e-6f - k * y4;
+        float u1 = (u0 + in1) * a - p * y1;
+        in1 = u0, y1 = u1;
+        float u2 = (u1 + in2) * a - p * y2;
+        in2 = u1, y2 = u2;
+        float u3 = (u2 + in3) * a - p * y3;
+        in3 = u2, y3 = u3;
+        float u4 = (u3 + in4) * a - p * y4;
+        in4 = u3, y4 = u4;
+        samples[i] = (m0 * u0 + m1 * u1 + m2 * u2 + m3 * u3 + m4 * u4) * gain;
+    }
+    w[20] = u0;
+    w[21] = y1, w[22] = y2, w[23] = y3, w[24] = y4;
+    w[30] = in1, w[31] = in2, w[32] = in3, w[33] = in4;
+}
+
+namespace {
+
+// Stage pole position and feedback ceiling by frequency, entry i at
+// F = i/20 of the sample rate: the feedback falls as the stages open up so
+// that the loop gain stays below self-destruction.
+constexpr float kTuning[11] = {-0.997f, -0.683f, -0.375f, -0.082f, 0.182f, 0.422f,
+                               0.625f,  0.79f,   0.908f,  0.976f,  1.0f};
+constexpr float kFeedback[11] = {480.0f, 355.0f, 280.0f, 225.0f, 187.0f, 162.0f,
+                                 144.0f, 130.0f, 124.0f, 120.0f, 94.0f};
+
+// "LP Moog" takes the fourth stage alone; weights are eighths.
+constexpr int8_t kMoogMix[5] = {0, 0, 0, 0, 8};
+
+void designMoog(FilterState* s, float c, float r, int sr) {
+    float* w = s->w;
+    for (int i = 0; i < 5; ++i) w[kLadderWordMix + i] = (float)kMoogMix[i] / 8.0f;
+    float F = normalizedCutoff(c, sr);
+    if (F > 0.499f) F = 0.499f;
+    float steps = F * 20.0f;
+    // F <= 0.499 keeps J <= 9; the clamp only guards the table reads.
+    int J = std::clamp(truncToInt(steps), 0, 9);
+    float d = steps - (float)J;
+    float p = (1.0f - d) * kTuning[J] + d * kTuning[J + 1];
+    float a = (p + 1.0f) * 0.5f;
+    w[kLadderWordP] = p;
+    w[kLadderWordA] = a;
+    w[kLadderWordK] = ((1.0f - d) * kFeedback[J] + d * kFeedback[J + 1]) * r * 0.008f;
+    w[kWordGain] = (1.0f - a) * r + 1.0f;
+    w[kWordStateClass] = 10.0f;
+}
+
+constexpr FilterRecipe kLadderRecipes[] = {
+    {42, designMoog, ladderKernel},  // "LP Moog"
+};
+
+}  // namespace
+
+std::span<const FilterRecipe> ladderRecipes() { return kLadderRecipes; }
