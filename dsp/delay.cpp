@@ -1,5 +1,162 @@
-#include "dsp/filter_recipes.h"
+#include "dsp/delay.h"
 
-// Not designed yet: until this family exists its codes run the pass-through
-// kernel (designFilter answers it for codes no family publishes).
-std::span<const FilterRecipe> delayRecipes() { return {}; }
+#include <cstdint>
+
+#include "dsp/fast_math.h"
+#include "dsp/filter_recipes.h"
+#include "dsp/glided_delay.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// "Delay": the glided delay line read once, nothing fed back.
+
+struct DelayVoice {
+    static constexpr int kTaps = 1;
+    explicit DelayVoice(const FilterState*) {}
+    float process(float*, uint32_t, float, const float* t) const { return t[0]; }
+};
+
+void designDelay(FilterState* s, float c, float, int sr) {
+    designGlidedDelay(s, (float)sr * c * 0.25f);
+    s->w[kWordStateClass] = 11.0f;
+    s->w[kWordGain] = 1.0f;
+}
+
+// ---------------------------------------------------------------------------
+// Diffusers. The patterns give each tap's delay as T/32767 of the spread.
+
+constexpr uint16_t kPattern30[30] = {
+    30533, 14966, 32253, 52528, 52513, 30133, 18693, 28450, 24943, 30376,
+    31899, 57666, 30042, 41226, 46658, 16434, 45916, 26802, 12037, 35313,
+    26524, 46471, 25536, 41540, 21236, 17855, 23976, 32662, 46542, 33769,
+};
+constexpr uint16_t kPattern8[8] = {51771, 33338, 10705, 42521, 21343, 63976, 52905, 23654};
+
+// The smoother m = sum·feedback·a + (1 - a)·m has its own pole at 1 - a.
+// With a = 38400 / sampleRate that pole moves out as the rate falls, and at
+// 22050..38400 Hz the 30-tap loop at resonance near 1 grows without bound;
+// so below 44100 Hz the coefficient stays at its 44100 Hz value.
+float feedbackSmoothFor(int sr) {
+    if (sr < 44100) return 38400.0f / 44100.0f;
+    return 38400.0f / (float)sr;
+}
+
+void designDiffuser(FilterState* s, float c, int sr, const uint16_t* pattern, int n,
+                    float feedback, float outScale) {
+    float* w = s->w;
+    float spread = (c + 0.02f) * (float)sr * 0.25f;
+    if (spread > 32767.0f) spread = 32767.0f;
+    w[kDiffuserWordSpread] = spread;
+    w[kDiffuserWordFeedback] = feedback;
+    w[kDiffuserWordTapCount] = (float)n;
+    w[kDiffuserWordOutScale] = outScale;
+    // S·T fits 32 bits for every S up to 32767; the 64-bit product keeps a
+    // negative spread (a nonsensical rate) defined as well.
+    int64_t whole = truncToInt(spread);
+    for (int i = 0; i < n; ++i)
+        w[kDiffuserWordTapDelays + i] = (float)(whole * pattern[i] / 32767);
+    w[kWordStateClass] = 12.0f;
+    w[kWordGain] = 2.0f;
+    w[kDiffuserWordFeedbackSmooth] = feedbackSmoothFor(sr);
+}
+
+void designDiffuser32x(FilterState* s, float c, float q, int sr) {
+    designDiffuser(s, c, sr, kPattern30, 30, q * 2.0f / 30.0f, 0.06666667f);
+}
+void designDiffuser8x(FilterState* s, float c, float q, int sr) {
+    designDiffuser(s, c, sr, kPattern8, 8, q / 8.0f, 0.13333334f);
+}
+
+// Per-call values of a diffuser record.
+struct DiffuserSettings {
+    float feedback, a, oneMinusA, outScale, gain;
+    explicit DiffuserSettings(const float* w)
+        : feedback(w[kDiffuserWordFeedback]),
+          a(w[kDiffuserWordFeedbackSmooth]),
+          oneMinusA(1.0f - a),
+          outScale(w[kDiffuserWordOutScale]),
+          gain(w[kWordGain]) {}
+};
+
+// Sum of the taps (first half added, second half subtracted) has been read;
+// feed the smoothed part back and answer the output sample.
+inline float diffuserFeedback(const DiffuserSettings& d, float* line, uint32_t w, float sum,
+                              float& memory) {
+    float m = sum * d.feedback * d.a + d.oneMinusA * memory;
+    memory = m;
+    line[w] = line[w] - m;
+    return sum * d.outScale * d.gain;
+}
+
+// The two patterns: tap offsets converted once per call, the sums unrolled.
+template <int N>
+void runDiffuser(float* samples, int count, float* words) {
+    const DiffuserSettings d(words);
+    float* line = words + kDiffuserWordDelayLine;
+    uint32_t taps[N];
+    for (int i = 0; i < N; ++i)
+        taps[i] = (uint32_t)truncToInt(words[kDiffuserWordTapDelays + i]) & kRingMask;
+    uint32_t w = (uint32_t)truncToInt(words[kDiffuserWordWritePos]) & kRingMask;
+    float memory = words[kDiffuserWordFeedbackMemory];
+    for (int j = 0; j < count; ++j) {
+        line[w] = samples[j] + 0.000001f;
+        float plus = 0.0f, minus = 0.0f;
+        for (int i = 0; i < N / 2; ++i) plus += line[(w - taps[i]) & kRingMask];
+        for (int i = N / 2; i < N; ++i) minus += line[(w - taps[i]) & kRingMask];
+        samples[j] = diffuserFeedback(d, line, w, plus - minus, memory);
+        w = (w + 1) & kRingMask;
+    }
+    words[kDiffuserWordWritePos] = (float)w;
+    words[kDiffuserWordFeedbackMemory] = memory;
+}
+
+// Any other tap count the record may hold (the table ends where the delay
+// line begins): the taps are converted as they are read.
+void runDiffuserAnyCount(float* samples, int count, float* words, int n) {
+    const DiffuserSettings d(words);
+    float* line = words + kDiffuserWordDelayLine;
+    const float* tapDelays = words + kDiffuserWordTapDelays;
+    uint32_t w = (uint32_t)truncToInt(words[kDiffuserWordWritePos]) & kRingMask;
+    float memory = words[kDiffuserWordFeedbackMemory];
+    const int half = n / 2;
+    for (int j = 0; j < count; ++j) {
+        line[w] = samples[j] + 0.000001f;
+        float plus = 0.0f, minus = 0.0f;
+        for (int i = 0; i < half; ++i)
+            plus += line[(w - (uint32_t)truncToInt(tapDelays[i])) & kRingMask];
+        for (int i = half; i < n; ++i)
+            minus += line[(w - (uint32_t)truncToInt(tapDelays[i])) & kRingMask];
+        samples[j] = diffuserFeedback(d, line, w, plus - minus, memory);
+        w = (w + 1) & kRingMask;
+    }
+    words[kDiffuserWordWritePos] = (float)w;
+    words[kDiffuserWordFeedbackMemory] = memory;
+}
+
+constexpr int kMaxTapCount = kDiffuserWordDelayLine - kDiffuserWordTapDelays;
+
+}  // namespace
+
+void delayKernel(float* samples, int count, FilterState* state) {
+    runGlidedDelay<DelayVoice>(samples, count, state);
+}
+
+void diffuserKernel(float* samples, int count, FilterState* state) {
+    if (count <= 0) return;
+    float* words = state->w;
+    int n = truncToInt(words[kDiffuserWordTapCount]);
+    if (n == 30) return runDiffuser<30>(samples, count, words);
+    if (n == 8) return runDiffuser<8>(samples, count, words);
+    n = n < 0 ? 0 : (n > kMaxTapCount ? kMaxTapCount : n);
+    runDiffuserAnyCount(samples, count, words, n);
+}
+
+std::span<const FilterRecipe> delayRecipes() {
+    static constexpr FilterRecipe recipes[] = {
+        {kTypeCodeDelay, designDelay, delayKernel},
+        {kTypeCodeDiffuser32x, designDiffuser32x, diffuserKernel},
+        {kTypeCodeDiffuser8x, designDiffuser8x, diffuserKernel},
+    };
+    return recipes;
+}
