@@ -1,6 +1,7 @@
 #include "dsp/svf.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
@@ -35,10 +36,13 @@ void saturatingSvfKernel(float* samples, int count, FilterState* state) {
                 highMix = w[kSvfWordHighMix];
     // 2·f is exact, so |t|·2f and 2f + 1 round exactly as written.
     const float twoF = 2.0f * f;
+    // std::fabs clears the sign bit like absBits, but stays in the vector
+    // registers: absBits' round trip through an integer register would add
+    // about six cycles to the recursion's critical path.
     float low = w[kSvfWordLow], band = w[kSvfWordBand], high = w[kSvfWordHigh];
     for (int i = 0; i < count; ++i) {
         float t = (f * band + low) * (twoF + 1.0f);
-        low = t / (absBits(t) * twoF + 1.0f);
+        low = t / (std::fabs(t) * twoF + 1.0f);
         high = (samples[i] + 1e-6f) * gain - low - q * band;
         band = band + f * high;
         samples[i] = (band * bandMix + low * lowMix + high * highMix) * 0.25f;
