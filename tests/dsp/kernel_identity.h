@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -15,10 +14,6 @@
 #include "tests/dsp/response_helpers.h"
 
 namespace filter_test {
-
-inline bool sameBits(const float* a, const float* b, size_t count) {
-    return std::memcmp(a, b, count * sizeof(float)) == 0;
-}
 
 inline void expectKernelMatchesReference(int code, FilterKernel reference, uint32_t seed) {
     static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -14,6 +15,11 @@
 #include "dsp/filter_state.h"
 
 namespace filter_test {
+
+// Bit-for-bit equality of two float arrays (NaN and signed zeros included).
+inline bool sameBits(const float* a, const float* b, size_t count) {
+    return std::memcmp(a, b, count * sizeof(float)) == 0;
+}
 
 // A zero-filled record on the heap (it is 256 KiB).
 inline std::unique_ptr<FilterState> zeroedRecord() { return std::make_unique<FilterState>(); }
