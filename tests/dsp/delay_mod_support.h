@@ -28,7 +28,7 @@ inline std::unique_ptr<FilterState> copyRecord(const FilterState& source) {
 }
 
 inline bool sameBits(const float* a, const float* b, size_t count) {
-    return std::memcmp(a, b, count * sizeof(float)) == 0;
+    return count == 0 || std::memcmp(a, b, count * sizeof(float)) == 0;
 }
 
 inline bool sameRecord(const FilterState& a, const FilterState& b) {
