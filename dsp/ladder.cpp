@@ -38,8 +38,9 @@ void ladderKernel(float* samples, int count, FilterState* state) {
 namespace {
 
 // Stage pole position and feedback ceiling by frequency, entry i at
-// F = i/20 of the sample rate: the feedback falls as the stages open up so
-// that the loop gain stays below self-destruction.
+// F = i/20 of the sample rate. The tuning puts the stages' pole where the
+// ladder resonates at F; the feedback falls as the stages open up, since
+// less of it is needed for the same resonance.
 constexpr float kTuning[11] = {-0.997f, -0.683f, -0.375f, -0.082f, 0.182f, 0.422f,
                                0.625f,  0.79f,   0.908f,  0.976f,  1.0f};
 constexpr float kFeedback[11] = {480.0f, 355.0f, 280.0f, 225.0f, 187.0f, 162.0f,
