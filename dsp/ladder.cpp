@@ -37,10 +37,9 @@ void ladderKernel(float* samples, int count, FilterState* state) {
 
 namespace {
 
-// Stage pole position and feedback ceiling by frequency, entry i at
-// F = i/20 of the sample rate. The tuning puts the stages' pole where the
-// ladder resonates at F; the feedback falls as the stages open up, since
-// less of it is needed for the same resonance.
+// Entry i belongs to F = i/20 of the sample rate (0 to 0.5): the tuning gives
+// each stage's pole (at -p), the feedback the global feedback at full
+// resonance (times 0.008), which falls as the frequency rises.
 constexpr float kTuning[11] = {-0.997f, -0.683f, -0.375f, -0.082f, 0.182f, 0.422f,
                                0.625f,  0.79f,   0.908f,  0.976f,  1.0f};
 constexpr float kFeedback[11] = {480.0f, 355.0f, 280.0f, 225.0f, 187.0f, 162.0f,
