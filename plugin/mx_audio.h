@@ -25,7 +25,8 @@ public:
     ~MxAudio() override;
 
     // Audio thread: one host block, any length, input and output buffers
-    // may be the same (in place) or overlap. The host's input is only read.
+    // may be the same (in place) or overlap. An input that is not also
+    // an output is only read.
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
 
     // Parameters and programs. setParameter stores into params and the

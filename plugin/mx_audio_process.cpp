@@ -57,8 +57,8 @@ void MxAudio::processPiece(float** inputs, float** outputs, int offset, int coun
         return;
     }
 
-    // The working signal is dry + noise, built in the output buffers; the
-    // host's input is never written.
+    // The working signal is dry + noise, built in the output buffers; an
+    // input buffer is written only where the host made it the output too.
     addNoise(left, right, count);
 
     float* pieceOutputs[2] = {left, right};
