@@ -1,0 +1,230 @@
+#include "gui/frame.h"
+
+#include <algorithm>
+
+#include "gui/aeff_gui_editor.h"
+#include "gui/bitmap.h"
+#include "gui/draw_context.h"
+#include "gui/option_menu.h"
+#include "gui/view.h"
+
+CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
+    : size(size), systemWindow(systemWindow), editor(editor),
+      pixels(size.width(), size.height()) {
+    // The surface must exist before the window does: the window shows it.
+    platform = systemWindow ? createNativeWindow(*this, systemWindow) : createHeadlessWindow(*this);
+    if (!platform) platform = createHeadlessWindow(*this);
+    draw();
+}
+
+CFrame::~CFrame() {
+    platform.reset();  // no more events or menus
+    removeAll(true);
+    if (background) background->forget();
+}
+
+bool CFrame::addView(CView* view) {
+    if (!view) return false;
+    if (view->getFrame() || isChild(view)) {
+        view->forget();
+        return false;
+    }
+    views.push_back(view);
+    view->attached(this);
+    view->setDirty();
+    return true;
+}
+
+bool CFrame::removeView(CView* view, bool withForget) {
+    auto it = std::find(views.begin(), views.end(), view);
+    if (it == views.end()) return false;
+    views.erase(it);
+    if (mouseView == view) mouseView = nullptr;
+    if (menuOwner == view) menuOwner = nullptr;
+    view->removed();
+    if (withForget) view->forget();
+    return true;
+}
+
+bool CFrame::removeAll(bool withForget) {
+    std::vector<CView*> old;
+    old.swap(views);
+    mouseView = nullptr;
+    menuOwner = nullptr;
+    for (CView* view : old) {
+        view->removed();
+        if (withForget) view->forget();
+    }
+    return true;
+}
+
+bool CFrame::isChild(const CView* view) const {
+    return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+CView* CFrame::getView(long index) const {
+    return index >= 0 && index < (long)views.size() ? views[(size_t)index] : nullptr;
+}
+
+void CFrame::setBackground(CBitmap* bitmap) {
+    if (bitmap == background) return;
+    if (bitmap) bitmap->remember();
+    if (background) background->forget();
+    background = bitmap;
+    invalidate(pixels.bounds());
+}
+
+void CFrame::drawBeneath(CDrawContext& context, const CView* view, const CRect& area) {
+    context.setClipRect(area);
+    if (background)
+        background->draw(&context, area, area.getTopLeft());
+    else {
+        context.setFillColor(kBlackCColor);
+        context.fillRect(area);
+    }
+    for (CView* below : views) {
+        if (below == view) break;
+        if (below->isVisible() && below->getViewSize().rectOverlap(area)) {
+            context.setClipRect(CRect(below->getViewSize()).bound(area));
+            below->draw(&context);
+        }
+    }
+    context.resetClipRect();
+}
+
+void CFrame::drawOne(CDrawContext& context, CView* view) {
+    context.setClipRect(view->getViewSize());
+    view->draw(&context);
+    context.resetClipRect();
+}
+
+void CFrame::draw() {
+    CDrawContext context(&pixels, this);
+    for (CView* view : views) view->takeDirty();
+    drawBeneath(context, nullptr, pixels.bounds());
+    for (CView* view : views)
+        if (view->isVisible()) drawOne(context, view);
+    present(pixels.bounds());
+}
+
+void CFrame::drawView(CView* view) {
+    if (!view || !isChild(view)) return;
+    view->takeDirty();
+    if (!view->isVisible()) return;
+    CDrawContext context(&pixels, this);
+    CRect area = view->getViewSize();
+    area.bound(pixels.bounds());
+    if (area.isEmpty()) return;
+    if (view->getTransparency()) drawBeneath(context, view, area);
+    drawOne(context, view);
+    present(area);
+}
+
+void CFrame::invalidate(const CRect& requested) {
+    CRect area = requested;
+    area.bound(pixels.bounds());
+    if (area.isEmpty()) return;
+    CDrawContext context(&pixels, this);
+    drawBeneath(context, nullptr, area);
+    for (CView* view : views) {
+        if (!view->isVisible() || !view->getViewSize().rectOverlap(area)) continue;
+        context.setClipRect(CRect(view->getViewSize()).bound(area));
+        view->draw(&context);
+    }
+    context.resetClipRect();
+    present(area);
+}
+
+void CFrame::present(const CRect& area) {
+    if (platform) platform->present(area);
+}
+
+void CFrame::redrawDirty() {
+    // Index loop: a view's drawing may not change the list, but be safe if a
+    // listener removes views.
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i]->isDirty()) drawView(views[i]);
+}
+
+void CFrame::idle() {
+    if (platform) platform->pumpEvents();
+    redrawDirty();
+}
+
+void CFrame::onMouseDown(CPoint where, long buttons) {
+    lastMouse = where;
+    if (mouseView) return;  // a second button while dragging changes nothing
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        CView* view = *it;
+        if (!view->isVisible() || !view->getMouseEnabled() ||
+            !view->getViewSize().pointInside(where))
+            continue;
+        const CMouseEventResult result = view->onMouseDown(where, buttons);
+        if (result == kMouseEventNotHandled) continue;
+        if (result == kMouseEventHandled && isChild(view)) {
+            mouseView = view;
+            if (platform) platform->setMouseCapture(true);
+        }
+        break;
+    }
+    redrawDirty();
+}
+
+void CFrame::onMouseMoved(CPoint where, long buttons) {
+    lastMouse = where;
+    if (!mouseView) return;
+    mouseView->onMouseMoved(where, buttons);
+    redrawDirty();
+}
+
+void CFrame::onMouseUp(CPoint where, long buttons) {
+    lastMouse = where;
+    CView* view = mouseView;
+    if (!view) return;
+    mouseView = nullptr;
+    if (platform) platform->setMouseCapture(false);
+    view->onMouseUp(where, buttons);
+    redrawDirty();
+}
+
+void CFrame::cancelMouse() {
+    if (mouseView) onMouseUp(lastMouse, 0);
+}
+
+bool CFrame::onWheel(CPoint where, float distance, long buttons) {
+    lastMouse = where;
+    bool taken = false;
+    for (auto it = views.rbegin(); it != views.rend() && !taken; ++it) {
+        CView* view = *it;
+        if (view->isVisible() && view->getMouseEnabled() && view->getViewSize().pointInside(where))
+            taken = view->onWheel(where, distance, buttons);
+    }
+    redrawDirty();
+    return taken;
+}
+
+void CFrame::openPopupMenu(CView* owner, const PopupMenuRequest& request) {
+    if (!platform || !isChild(owner) || menuOwner) return;
+    menuOwner = owner;
+    platform->openPopupMenu(request);
+}
+
+void CFrame::popupMenuClosed(int choice) {
+    CView* owner = menuOwner;
+    menuOwner = nullptr;
+    if (auto* menu = dynamic_cast<COptionMenu*>(owner); menu && isChild(menu))
+        menu->takeMenuChoice(choice);
+    redrawDirty();
+}
+
+void CFrame::beginEdit(long index) {
+    if (editor) editor->beginEdit((VstInt32)index);
+}
+
+void CFrame::endEdit(long index) {
+    if (editor) editor->endEdit((VstInt32)index);
+}
+
+void CFrame::doIdleStuff() {
+    if (editor) editor->doIdleStuff();
+}

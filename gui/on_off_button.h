@@ -1,0 +1,18 @@
+// A button that toggles its value between 0 and 1 at each click and tells its
+// listener. The bitmap holds two frames, each as high as the control: frame 0
+// drawn while the value is 0, frame 1 otherwise.
+#pragma once
+
+#include "gui/control.h"
+
+class COnOffButton : public CControl {
+public:
+    COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+                 long style = 0);
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
+
+private:
+    long style;
+};

@@ -1,0 +1,20 @@
+# Writes a C++ source holding the bitmap files as byte arrays, found by their
+# resource number (the first three characters of the file name).
+#   cmake -DBITMAP_DIR=<dir> -DNAMES=<a,b,...> -DOUTPUT=<file.cpp> -P embed_bitmaps.cmake
+set(text "// Generated at build time from resources/bmp; do not edit.\n#include \"gui/embedded_resources.h\"\n\nnamespace {\n\n")
+set(table "")
+string(REPLACE "," ";" NAMES "${NAMES}")
+foreach(name IN LISTS NAMES)
+  string(SUBSTRING "${name}" 0 3 id)
+  file(READ "${BITMAP_DIR}/${name}.bmp" hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND text "const uint8_t bitmap${id}[${size}] = {\n${bytes}\n};\n\n")
+  string(APPEND table "    {${id}, bitmap${id}, sizeof(bitmap${id})},\n")
+endforeach()
+string(APPEND text "const EmbeddedResource resources[] = {\n${table}};\n\n}  // namespace\n\n")
+string(APPEND text "const EmbeddedResource* findEmbeddedResource(long id) {\n    for (const EmbeddedResource& r : resources)\n        if (r.id == id) return &r;\n    return nullptr;\n}\n")
+file(WRITE "${OUTPUT}.tmp" "${text}")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

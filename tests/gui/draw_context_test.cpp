@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "gui/vstgui.h"
+TEST(Placeholder, Builds) {}
