@@ -10,9 +10,15 @@ namespace {
 
 // Library functions in double precision, rounded once, so that every build
 // (Linux and Windows runtimes alike) produces the same bits.
-float libTan(float x) { return (float)std::tan((double)x); }
-float libSinh(float x) { return (float)std::sinh((double)x); }
-float libPow(float x, float y) { return (float)std::pow((double)x, (double)y); }
+float libTan(float x) {
+    return (float)std::tan((double)x);
+}
+float libSinh(float x) {
+    return (float)std::sinh((double)x);
+}
+float libPow(float x, float y) {
+    return (float)std::pow((double)x, (double)y);
+}
 
 struct SectionCoefficients {
     float b0, b1, b2, a0, a1, a2;
@@ -42,81 +48,81 @@ void designBiquadSection(int type, float pos, float amount, float* out, int samp
 
     SectionCoefficients s{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     switch (type) {
-    case kSectionLowPass: {
-        float K = libTan(3.14159f * f);
-        float Q = 0.75f * fastExp(5.0f * g * g);
-        float K2 = K * K;
-        s = {K2, 2.0f * K * K, K2, 1.0f + K / Q + K2, 2.0f * (K2 - 1.0f), 1.0f - K / Q + K2};
-        break;
-    }
-    case kSectionBandCut: {
-        float K = libTan(3.14159f * f);
-        float E = fastExp(3.0f * g);
-        s = bilinearPeak(K, K / E, 18.0f * K / E);
-        break;
-    }
-    case kSectionPeakQ4: {
-        float K = libTan(3.14159f * f);
-        float V = fastExp(5.0f * g * g);
-        s = bilinearPeak(K, 0.25f * V * K, 0.25f * K);
-        break;
-    }
-    case kSectionPeakQ10: {
-        float K = libTan(3.14159f * f);
-        float V = fastExp(3.0f * g);
-        s = bilinearPeak(K, V * K / 10.0f, K / 10.0f);
-        break;
-    }
-    case kSectionPeakQ1: {
-        float K = libTan(3.14159f * f);
-        float V = fastExp(5.0f * g * g);
-        s = bilinearPeak(K, V * K, K);
-        break;
-    }
-    case kSectionHighPass:
-    case kSectionBandPass:
-    case kSectionAllPass: {
-        float w0 = 6.28318f * f;
-        float sn = fastSin(w0);
-        float co = fastCos(w0);
-        float bandwidth = type == kSectionHighPass  ? 1.7f - 1.65f * g
-                          : type == kSectionBandPass ? 2.0f - 1.9f * g
-                                                     : 1.0f - 0.999f * std::sqrt(g);
-        float alpha = alphaOf(sn, bandwidth, f);
-        float a0 = 1.0f + alpha, a1 = -2.0f * co, a2 = 1.0f - alpha;
-        if (type == kSectionHighPass)
-            s = {(1.0f + co) / 2.0f, -(1.0f + co), (1.0f + co) / 2.0f, a0, a1, a2};
-        else if (type == kSectionBandPass)
-            s = {sn / 2.0f, 0.0f, -sn / 2.0f, a0, a1, a2};
-        else
-            s = {1.0f - alpha, -2.0f * co, 1.0f + alpha, a0, a1, a2};
-        break;
-    }
-    case kSectionLowShelf:
-    case kSectionHighShelf: {
-        float w0 = 6.28318f * f;
-        float sn = fastSin(w0);
-        float co = fastCos(w0);
-        float A = libPow(10.0f, fastExp(3.0f * g) / 40.0f);
-        float beta = std::sqrt(2.0f * A) * sn;
-        if (type == kSectionLowShelf)
-            s = {A * ((A + 1.0f) - (A - 1.0f) * co + beta),
-                 2.0f * A * ((A - 1.0f) - (A + 1.0f) * co),
-                 A * ((A + 1.0f) - (A - 1.0f) * co - beta),
-                 (A + 1.0f) + (A - 1.0f) * co + beta,
-                 -2.0f * ((A - 1.0f) + (A + 1.0f) * co),
-                 (A + 1.0f) + (A - 1.0f) * co - beta};
-        else
-            s = {A * ((A + 1.0f) + (A - 1.0f) * co + beta),
-                 -2.0f * A * ((A - 1.0f) + (A + 1.0f) * co),
-                 A * ((A + 1.0f) + (A - 1.0f) * co - beta),
-                 (A + 1.0f) - (A - 1.0f) * co + beta,
-                 2.0f * ((A - 1.0f) - (A + 1.0f) * co),
-                 (A + 1.0f) - (A - 1.0f) * co - beta};
-        break;
-    }
-    default:
-        break;
+        case kSectionLowPass: {
+            float K = libTan(3.14159f * f);
+            float Q = 0.75f * fastExp(5.0f * g * g);
+            float K2 = K * K;
+            s = {K2, 2.0f * K * K, K2, 1.0f + K / Q + K2, 2.0f * (K2 - 1.0f), 1.0f - K / Q + K2};
+            break;
+        }
+        case kSectionBandCut: {
+            float K = libTan(3.14159f * f);
+            float E = fastExp(3.0f * g);
+            s = bilinearPeak(K, K / E, 18.0f * K / E);
+            break;
+        }
+        case kSectionPeakQ4: {
+            float K = libTan(3.14159f * f);
+            float V = fastExp(5.0f * g * g);
+            s = bilinearPeak(K, 0.25f * V * K, 0.25f * K);
+            break;
+        }
+        case kSectionPeakQ10: {
+            float K = libTan(3.14159f * f);
+            float V = fastExp(3.0f * g);
+            s = bilinearPeak(K, V * K / 10.0f, K / 10.0f);
+            break;
+        }
+        case kSectionPeakQ1: {
+            float K = libTan(3.14159f * f);
+            float V = fastExp(5.0f * g * g);
+            s = bilinearPeak(K, V * K, K);
+            break;
+        }
+        case kSectionHighPass:
+        case kSectionBandPass:
+        case kSectionAllPass: {
+            float w0 = 6.28318f * f;
+            float sn = fastSin(w0);
+            float co = fastCos(w0);
+            float bandwidth = type == kSectionHighPass   ? 1.7f - 1.65f * g
+                              : type == kSectionBandPass ? 2.0f - 1.9f * g
+                                                         : 1.0f - 0.999f * std::sqrt(g);
+            float alpha = alphaOf(sn, bandwidth, f);
+            float a0 = 1.0f + alpha, a1 = -2.0f * co, a2 = 1.0f - alpha;
+            if (type == kSectionHighPass)
+                s = {(1.0f + co) / 2.0f, -(1.0f + co), (1.0f + co) / 2.0f, a0, a1, a2};
+            else if (type == kSectionBandPass)
+                s = {sn / 2.0f, 0.0f, -sn / 2.0f, a0, a1, a2};
+            else
+                s = {1.0f - alpha, -2.0f * co, 1.0f + alpha, a0, a1, a2};
+            break;
+        }
+        case kSectionLowShelf:
+        case kSectionHighShelf: {
+            float w0 = 6.28318f * f;
+            float sn = fastSin(w0);
+            float co = fastCos(w0);
+            float A = libPow(10.0f, fastExp(3.0f * g) / 40.0f);
+            float beta = std::sqrt(2.0f * A) * sn;
+            if (type == kSectionLowShelf)
+                s = {A * ((A + 1.0f) - (A - 1.0f) * co + beta),
+                     2.0f * A * ((A - 1.0f) - (A + 1.0f) * co),
+                     A * ((A + 1.0f) - (A - 1.0f) * co - beta),
+                     (A + 1.0f) + (A - 1.0f) * co + beta,
+                     -2.0f * ((A - 1.0f) + (A + 1.0f) * co),
+                     (A + 1.0f) + (A - 1.0f) * co - beta};
+            else
+                s = {A * ((A + 1.0f) + (A - 1.0f) * co + beta),
+                     -2.0f * A * ((A - 1.0f) + (A + 1.0f) * co),
+                     A * ((A + 1.0f) + (A - 1.0f) * co - beta),
+                     (A + 1.0f) - (A - 1.0f) * co + beta,
+                     2.0f * ((A - 1.0f) - (A + 1.0f) * co),
+                     (A + 1.0f) - (A - 1.0f) * co - beta};
+            break;
+        }
+        default:
+            break;
     }
 
     out[0] = s.b0 / s.a0;
@@ -205,10 +211,14 @@ void finish(FilterState* s, float gain, float stateClass = 0.0f) {
 
 // The resonance bent by the cutoff: full at the top of the range, e^-1
 // (fast exponential: about 0.37) at the bottom.
-float bentResonance(float r, float c) { return r * fastExp(-(1.0f - c)); }
+float bentResonance(float r, float c) {
+    return r * fastExp(-(1.0f - c));
+}
 
 // The same, bent half as much.
-float halfBentResonance(float r, float c) { return r * fastExp(-0.5f * (1.0f - c)); }
+float halfBentResonance(float r, float c) {
+    return r * fastExp(-0.5f * (1.0f - c));
+}
 
 // "EQ Peak 1" and "EQ Peak 2": the peaks' own boost compensated.
 float peakPairGain(float r) {
@@ -216,7 +226,9 @@ float peakPairGain(float r) {
 }
 
 // First and second formant positions of the "VOC IEAOU" sweeps.
-float ieaouFirst(float c, float r) { return 0.66f - 0.17f * c + 0.14f * r - 0.02f; }
+float ieaouFirst(float c, float r) {
+    return 0.66f - 0.17f * c + 0.14f * r - 0.02f;
+}
 float ieaouSecond(float c, float r) {
     return 0.3f - 0.62f * c * c + 0.62f * c + 0.14f * r - 0.02f;
 }
@@ -377,4 +389,6 @@ constexpr FilterRecipe kBiquadRecipes[] = {
 
 }  // namespace
 
-std::span<const FilterRecipe> biquadRecipes() { return kBiquadRecipes; }
+std::span<const FilterRecipe> biquadRecipes() {
+    return kBiquadRecipes;
+}

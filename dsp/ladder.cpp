@@ -72,4 +72,6 @@ constexpr FilterRecipe kLadderRecipes[] = {
 
 }  // namespace
 
-std::span<const FilterRecipe> ladderRecipes() { return kLadderRecipes; }
+std::span<const FilterRecipe> ladderRecipes() {
+    return kLadderRecipes;
+}

@@ -46,4 +46,6 @@ constexpr FilterRecipe kPhaserRecipes[] = {
 
 }  // namespace
 
-std::span<const FilterRecipe> phaserRecipes() { return kPhaserRecipes; }
+std::span<const FilterRecipe> phaserRecipes() {
+    return kPhaserRecipes;
+}

@@ -116,18 +116,18 @@ void designAnalog(FilterState* s, float c, float r, int sr, AnalogShape shape) {
     float rq = analogResonance(c, r);
     float F = analogFrequency(c, sr, rq);
     switch (shape) {
-    case AnalogShape::kLowPass:
-        writeCommon(s, F, 1.0f - analogLowPassScale(F) * rq, kLow, 1.0f - 0.5f * rq);
-        break;
-    case AnalogShape::kHighPass:
-        writeCommon(s, F, 1.0f - rq, kHigh, 2.0f - rq);
-        break;
-    case AnalogShape::kBandPass:
-        writeCommon(s, F, 1.0f - rq, kBand, 2.0f - rq);
-        break;
-    case AnalogShape::kBandReject:
-        writeCommon(s, F, 1.0f - rq, kReject, 2.0f);
-        break;
+        case AnalogShape::kLowPass:
+            writeCommon(s, F, 1.0f - analogLowPassScale(F) * rq, kLow, 1.0f - 0.5f * rq);
+            break;
+        case AnalogShape::kHighPass:
+            writeCommon(s, F, 1.0f - rq, kHigh, 2.0f - rq);
+            break;
+        case AnalogShape::kBandPass:
+            writeCommon(s, F, 1.0f - rq, kBand, 2.0f - rq);
+            break;
+        case AnalogShape::kBandReject:
+            writeCommon(s, F, 1.0f - rq, kReject, 2.0f);
+            break;
     }
 }
 
@@ -135,11 +135,9 @@ constexpr FilterRecipe kSvfRecipes[] = {
     {28,  // "LP 12dB"
      [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kLow); }, svfKernel},
     {29,  // "HP 12dB"
-     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kHigh); },
-     svfKernel},
+     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kHigh); }, svfKernel},
     {30,  // "BP 6dB"
-     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kBand); },
-     svfKernel},
+     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kBand); }, svfKernel},
     {80,  // "LP Analog"
      [](FilterState* s, float c, float r, int sr) {
          designAnalog(s, c, r, sr, AnalogShape::kLowPass);
@@ -164,4 +162,6 @@ constexpr FilterRecipe kSvfRecipes[] = {
 
 }  // namespace
 
-std::span<const FilterRecipe> svfRecipes() { return kSvfRecipes; }
+std::span<const FilterRecipe> svfRecipes() {
+    return kSvfRecipes;
+}

@@ -261,8 +261,8 @@ TEST(BiquadPair, BandRejectCutsItsCentreTwiceAndRaisesTheRest) {
 TEST(BiquadPair, WShapeAtZeroResonanceDoublesOneBandPass) {
     for (float c : {0.2f, 0.5f, 0.9f}) {
         Designed w = design(15, c, 0.0f, 44100);
-        EXPECT_TRUE(filter_test::sameBits(w.state->w + kBiquadSectionA,
-                                          w.state->w + kBiquadSectionB, 5));
+        EXPECT_TRUE(
+            filter_test::sameBits(w.state->w + kBiquadSectionA, w.state->w + kBiquadSectionB, 5));
         // The same record with section B silenced runs the single band-pass.
         Designed single = design(15, c, 0.0f, 44100);
         std::fill(single.state->w + kBiquadSectionB, single.state->w + kBiquadSectionB + 5, 0.0f);

@@ -48,8 +48,8 @@ TEST(Ladder, DesignsTuningFeedbackAndGain) {
     for (const Case& c : cases) {
         Designed d = design(42, c.cutoff, c.resonance, c.rate);
         const float* w = d.state->w;
-        SCOPED_TRACE(testing::Message() << "c " << c.cutoff << " r " << c.resonance << " @"
-                                        << c.rate);
+        SCOPED_TRACE(testing::Message()
+                     << "c " << c.cutoff << " r " << c.resonance << " @" << c.rate);
         EXPECT_EQ(d.kernel, ladderKernel);
         EXPECT_EQ(w[kWordStateClass], 10.0f);
         EXPECT_NEAR(w[kLadderWordP], c.p, c.tolerance);

@@ -52,14 +52,14 @@ uint64_t fingerprintOf(int code) {
 }
 
 constexpr Fingerprint kFingerprints[] = {
-    {0, 0xe84a01f3b16dcedeull},  // "LP 30dB"
-    {1, 0xd6ed4117ce740c02ull},  // "HP 30dB"
-    {2, 0x4e4aa8276d2e2ca9ull},  // "BP 15dB"
-    {3, 0x2c96b1cef975e862ull},  // "BR"
-    {4, 0x254a9fdeba98fef8ull},  // "EQ Peak 1"
-    {6, 0x8fd2c47280f24932ull},  // "EQ Low shelf"
-    {7, 0xcdc8621cc9f7d0b3ull},  // "EQ Hi shelf"
-    {8, 0x4a2afa3ce6cfdb83ull},  // "LP Fat"
+    {0, 0xe84a01f3b16dcedeull},   // "LP 30dB"
+    {1, 0xd6ed4117ce740c02ull},   // "HP 30dB"
+    {2, 0x4e4aa8276d2e2ca9ull},   // "BP 15dB"
+    {3, 0x2c96b1cef975e862ull},   // "BR"
+    {4, 0x254a9fdeba98fef8ull},   // "EQ Peak 1"
+    {6, 0x8fd2c47280f24932ull},   // "EQ Low shelf"
+    {7, 0xcdc8621cc9f7d0b3ull},   // "EQ Hi shelf"
+    {8, 0x4a2afa3ce6cfdb83ull},   // "LP Fat"
     {10, 0xeac2c059195e3ef2ull},  // "LP Fat oct"
     {11, 0x3811218c76670469ull},  // "M-Shape"
     {12, 0x634163a0ce843b4dull},  // "EQ Peak 2"

@@ -45,9 +45,9 @@ TEST_P(RecursiveFilterStability, WhiteNoiseStaysFiniteAndBounded) {
                         float y = std::fabs(block[i]);
                         // Written so that NaN fails as well.
                         if (!(y <= kLimit)) {
-                            FAIL() << "output " << block[i] << " at sample " << done + i
-                                   << ", cutoff " << cutoff << " resonance " << resonance
-                                   << " rate " << rate;
+                            FAIL()
+                                << "output " << block[i] << " at sample " << done + i << ", cutoff "
+                                << cutoff << " resonance " << resonance << " rate " << rate;
                         }
                         peak = std::max(peak, y);
                     }

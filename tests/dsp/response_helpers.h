@@ -22,7 +22,9 @@ inline bool sameBits(const float* a, const float* b, size_t count) {
 }
 
 // A zero-filled record on the heap (it is 256 KiB).
-inline std::unique_ptr<FilterState> zeroedRecord() { return std::make_unique<FilterState>(); }
+inline std::unique_ptr<FilterState> zeroedRecord() {
+    return std::make_unique<FilterState>();
+}
 
 inline std::unique_ptr<FilterState> copyOf(const FilterState& state) {
     return std::make_unique<FilterState>(state);
@@ -95,7 +97,9 @@ inline std::complex<double> sectionResponse(const float* c, double frequency) {
            (1.0 - (double)c[3] * z1 - (double)c[4] * z2);
 }
 
-inline double toDecibels(double magnitude) { return 20.0 * std::log10(magnitude); }
+inline double toDecibels(double magnitude) {
+    return 20.0 * std::log10(magnitude);
+}
 
 // Uniform white noise in [-amplitude, amplitude), reproducible from the seed.
 inline std::vector<float> whiteNoise(size_t length, float amplitude, uint32_t seed) {

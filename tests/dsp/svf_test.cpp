@@ -103,9 +103,9 @@ TEST(StateVariable, AnalogGains) {
         float resonance;
         float gain;
     };
-    for (Case c : {Case{80, 1.0f, 0.55f}, Case{81, 1.0f, 1.1f}, Case{82, 1.0f, 1.1f},
-                   Case{80, 0.0f, 1.0f}, Case{81, 0.0f, 2.0f}, Case{83, 0.0f, 2.0f},
-                   Case{83, 0.5f, 2.0f}, Case{83, 1.0f, 2.0f}})
+    for (Case c :
+         {Case{80, 1.0f, 0.55f}, Case{81, 1.0f, 1.1f}, Case{82, 1.0f, 1.1f}, Case{80, 0.0f, 1.0f},
+          Case{81, 0.0f, 2.0f}, Case{83, 0.0f, 2.0f}, Case{83, 0.5f, 2.0f}, Case{83, 1.0f, 2.0f}})
         EXPECT_NEAR(design(c.code, 1.0f, c.resonance, 44100).state->w[kWordGain], c.gain, 1e-6f)
             << c.code << " r " << c.resonance;
 }
