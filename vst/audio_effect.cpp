@@ -92,7 +92,8 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         close();
         return 1;
     case effSetProgram:
-        if (value < numPrograms) setProgram((VstInt32)value);
+        // Values below the 32-bit range must not wrap onto a valid program.
+        if (value < numPrograms) setProgram(value < INT32_MIN ? -1 : (VstInt32)value);
         return 0;
     case effGetProgram:
         return getProgram();

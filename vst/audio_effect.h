@@ -4,6 +4,8 @@
 // keeps the answers hosts expect of a plain 2.4 plug-in.
 #pragma once
 
+#include <atomic>
+
 #include "vst/aeff_editor.h"
 #include "vst/aeffect.h"
 
@@ -32,16 +34,16 @@ public:
     virtual void setParameterAutomated(VstInt32 index, float value);
 
     virtual void setProgram(VstInt32 program) { curProgram = program; }
-    virtual VstInt32 getProgram() { return curProgram; }
+    virtual VstInt32 getProgram() { return curProgram.load(std::memory_order_relaxed); }
     virtual void setProgramName(char* /*name*/) {}
     virtual void getProgramName(char* name) { *name = 0; }
     virtual void getParameterLabel(VstInt32 /*index*/, char* label) { *label = 0; }
     virtual void getParameterDisplay(VstInt32 /*index*/, char* text) { *text = 0; }
     virtual void getParameterName(VstInt32 /*index*/, char* text) { *text = 0; }
 
-    virtual void setSampleRate(float rate) { sampleRate = rate; }
+    virtual void setSampleRate(float rate) { sampleRate.store(rate, std::memory_order_relaxed); }
     virtual void setBlockSize(VstInt32 size) { blockSize = size; }
-    float getSampleRate() const { return sampleRate; }
+    float getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
     VstInt32 getBlockSize() const { return blockSize; }
 
     void setUniqueID(VstInt32 id) { cEffect.uniqueID = id; }
@@ -57,11 +59,14 @@ public:
 protected:
     audioMasterCallback audioMaster;
     AEffEditor* editor = nullptr;
-    float sampleRate = 44100;
+    // The sample rate and the current program are set on the host's UI
+    // thread and read on its audio thread (and MIDI program changes the other
+    // way round): relaxed atomics, each value written and read whole.
+    std::atomic<float> sampleRate{44100};
     VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
     VstInt32 numParams;
-    VstInt32 curProgram = 0;
+    std::atomic<VstInt32> curProgram{0};
     AEffect cEffect;
 };
 
