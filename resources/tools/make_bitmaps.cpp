@@ -171,6 +171,18 @@ public:
         }
     }
 
+    // Text turned a quarter counter-clockwise, reading upwards, centred on
+    // cx, cy (the middle of its line).
+    void drawUpwards(Canvas& c, const std::string& text, float cx, float cy, int size, Rgb color,
+                     float tracking = 0) {
+        const int w = (int)std::ceil(width(text, size, tracking)) + 4, h = size * 2;
+        Canvas strip(w, h, rgb(0, 0, 0));
+        draw(strip, text, 2, (int)(size * 1.25f), size, rgb(255, 255, 255), 0, tracking);
+        const int x0 = (int)std::round(cx - h / 2.0f), y0 = (int)std::round(cy - w / 2.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.blend(x0 + y, y0 + (w - 1 - x), color, strip.get(x, y).r);
+    }
+
 private:
     FT_Face face = nullptr;
 };
@@ -338,7 +350,7 @@ const Rgb kPanelEdge = rgb(12, 13, 14), kPanelHighlight = rgb(98, 101, 107);
 const Rgb kLabel = rgb(196, 199, 204), kLabelDim = rgb(128, 132, 138);
 const Rgb kAccent = rgb(255, 138, 36);
 const Rgb kCapTop = rgb(212, 214, 217), kCapBottom = rgb(146, 149, 154);
-const Rgb kHandle = rgb(44, 45, 48);
+const Rgb kHandle = rgb(46, 46, 46);
 const Rgb kScreen = rgb(13, 16, 19), kGrid = rgb(36, 42, 48), kGridStrong = rgb(56, 64, 72);
 
 struct Fonts {
@@ -559,7 +571,7 @@ void drawFace(Canvas& c, Fonts& f) {
     for (const Box& p : {kFilterPanel, kDistPanel, kMixPanel, kPresetPanel, kScopePanel}) drawPanel(c, p);
 
     // Filter row.
-    f.bold.draw(c, "FILTER", 16, 20, 9, kAccent, 0, 1.4f);
+    f.bold.drawUpwards(c, "FILTER", 22, kFilterPanel.cy(), 9, kAccent, 1.4f);
     drawRocker(c, kFilterRocker, 0);
     f.regular.draw(c, "Filter type", kFilterMenu.cx(), 33, 10, kLabel, 1);
     drawFieldBezel(c, kFilterMenu);
@@ -575,7 +587,7 @@ void drawFace(Canvas& c, Fonts& f) {
     drawFieldBezel(c, kResoDisplay);
 
     // Distortion row.
-    f.bold.draw(c, "DISTORTION", 16, 106, 9, kAccent, 0, 1.4f);
+    f.bold.drawUpwards(c, "DISTORTION", 22, kDistPanel.cy(), 8, kAccent, 0.6f);
     drawRocker(c, kDistRocker, 0);
     f.regular.draw(c, "Distortion type", kDistMenu.cx(), 112, 10, kLabel, 1);
     drawFieldBezel(c, kDistMenu);
@@ -586,7 +598,6 @@ void drawFace(Canvas& c, Fonts& f) {
     f.regular.draw(c, "pre/post", kRouting.left + 7.5f, 112, 10, kLabel, 1);
 
     // Mix.
-    f.bold.draw(c, "OUTPUT", 280, 106, 9, kAccent, 0, 1.4f);
     drawKnobScale(c, kMixKnob, 11, 21.0f, 23.5f);
     drawKnob(c, kMixKnob);
     f.regular.draw(c, "Mix", kMixKnob.cx(), 160, 10, kLabel, 1);
@@ -613,7 +624,7 @@ void drawFace(Canvas& c, Fonts& f) {
 void writeHandle(const std::string& path, int size, float radius) {
     Canvas c(size, size, rgb(255, 255, 255));
     std::vector<bool> transparent((size_t)size * size, true);
-    const Rgb capMid = rgb(182, 184, 188);
+    const Rgb capMid = rgb(184, 184, 184);
     const float centre = size / 2.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "gui/vstgui.h"
-TEST(Placeholder, Builds) {}
