@@ -37,10 +37,18 @@ PluginHost* findHostFor(AEffect* effect) {
     return loadingHost;
 }
 
-LoadingScope::LoadingScope(PluginHost* host) : previous(loadingHost) { loadingHost = host; }
+LoadingScope::LoadingScope(PluginHost* host) : previous(loadingHost) {
+    loadingHost = host;
+}
 
-LoadingScope::~LoadingScope() { loadingHost = previous; }
+LoadingScope::~LoadingScope() {
+    loadingHost = previous;
+}
 
-long unattributedHostCalls() { return unattributed.load(std::memory_order_relaxed); }
+long unattributedHostCalls() {
+    return unattributed.load(std::memory_order_relaxed);
+}
 
-void countUnattributedHostCall() { unattributed.fetch_add(1, std::memory_order_relaxed); }
+void countUnattributedHostCall() {
+    unattributed.fetch_add(1, std::memory_order_relaxed);
+}

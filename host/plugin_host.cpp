@@ -46,7 +46,9 @@ extern "C" VstIntPtr vornakHostCallback(AEffect* effect, VstInt32 opcode, VstInt
 
 PluginHost::PluginHost(HostOptions options) : hostOptions(std::move(options)) {}
 
-PluginHost::~PluginHost() { release(); }
+PluginHost::~PluginHost() {
+    release();
+}
 
 void PluginHost::release() {
     if (aeffect) close();
@@ -81,7 +83,9 @@ bool PluginHost::load(const std::string& path) {
     return true;
 }
 
-std::string PluginHost::entryName() const { return library ? library->entryName() : std::string(); }
+std::string PluginHost::entryName() const {
+    return library ? library->entryName() : std::string();
+}
 
 std::vector<HostCall> PluginHost::calls() const {
     std::lock_guard<std::mutex> lock(callsMutex);
@@ -157,7 +161,9 @@ VstIntPtr PluginHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     return aeffect->dispatcher(aeffect, opcode, index, value, ptr, opt);
 }
 
-VstIntPtr PluginHost::open() { return dispatch(effOpen); }
+VstIntPtr PluginHost::open() {
+    return dispatch(effOpen);
+}
 
 VstIntPtr PluginHost::close() {
     if (!aeffect) return 0;
@@ -177,11 +183,17 @@ VstIntPtr PluginHost::setBlockSize(VstInt32 frames) {
     return dispatch(effSetBlockSize, 0, frames);
 }
 
-VstIntPtr PluginHost::mainsChanged(bool on) { return dispatch(effMainsChanged, 0, on ? 1 : 0); }
+VstIntPtr PluginHost::mainsChanged(bool on) {
+    return dispatch(effMainsChanged, 0, on ? 1 : 0);
+}
 
-VstIntPtr PluginHost::setProgram(VstInt32 program) { return dispatch(effSetProgram, 0, program); }
+VstIntPtr PluginHost::setProgram(VstInt32 program) {
+    return dispatch(effSetProgram, 0, program);
+}
 
-VstInt32 PluginHost::getProgram() { return (VstInt32)dispatch(effGetProgram); }
+VstInt32 PluginHost::getProgram() {
+    return (VstInt32)dispatch(effGetProgram);
+}
 
 VstIntPtr PluginHost::setProgramName(std::string_view name) {
     char buffer[kTextBufferSize] = {};
@@ -205,14 +217,17 @@ std::optional<std::string> PluginHost::optionalText(VstInt32 opcode, VstInt32 in
     return text;
 }
 
-std::string PluginHost::getProgramName() { return textCall(effGetProgramName, 0); }
+std::string PluginHost::getProgramName() {
+    return textCall(effGetProgramName, 0);
+}
 
-std::optional<std::string> PluginHost::getProgramNameIndexed(VstInt32 program,
-                                                             VstInt32 category) {
+std::optional<std::string> PluginHost::getProgramNameIndexed(VstInt32 program, VstInt32 category) {
     return optionalText(effGetProgramNameIndexed, program, category);
 }
 
-std::string PluginHost::getParameterName(VstInt32 index) { return textCall(effGetParamName, index); }
+std::string PluginHost::getParameterName(VstInt32 index) {
+    return textCall(effGetParamName, index);
+}
 
 std::string PluginHost::getParameterLabel(VstInt32 index) {
     return textCall(effGetParamLabel, index);
@@ -222,7 +237,9 @@ std::string PluginHost::getParameterDisplay(VstInt32 index) {
     return textCall(effGetParamDisplay, index);
 }
 
-bool PluginHost::canBeAutomated(VstInt32 index) { return dispatch(effCanBeAutomated, index) == 1; }
+bool PluginHost::canBeAutomated(VstInt32 index) {
+    return dispatch(effCanBeAutomated, index) == 1;
+}
 
 void PluginHost::setParameter(VstInt32 index, float value) {
     if (aeffect && aeffect->setParameter) aeffect->setParameter(aeffect, index, value);
@@ -238,7 +255,9 @@ VstIntPtr PluginHost::canDo(std::string_view text) {
     return dispatch(effCanDo, 0, 0, terminated.data());
 }
 
-std::optional<std::string> PluginHost::getEffectName() { return optionalText(effGetEffectName); }
+std::optional<std::string> PluginHost::getEffectName() {
+    return optionalText(effGetEffectName);
+}
 
 std::optional<std::string> PluginHost::getVendorString() {
     return optionalText(effGetVendorString);
@@ -248,13 +267,21 @@ std::optional<std::string> PluginHost::getProductString() {
     return optionalText(effGetProductString);
 }
 
-VstInt32 PluginHost::getVendorVersion() { return (VstInt32)dispatch(effGetVendorVersion); }
+VstInt32 PluginHost::getVendorVersion() {
+    return (VstInt32)dispatch(effGetVendorVersion);
+}
 
-VstInt32 PluginHost::getPlugCategory() { return (VstInt32)dispatch(effGetPlugCategory); }
+VstInt32 PluginHost::getPlugCategory() {
+    return (VstInt32)dispatch(effGetPlugCategory);
+}
 
-VstInt32 PluginHost::getTailSize() { return (VstInt32)dispatch(effGetTailSize); }
+VstInt32 PluginHost::getTailSize() {
+    return (VstInt32)dispatch(effGetTailSize);
+}
 
-VstInt32 PluginHost::getVstVersion() { return (VstInt32)dispatch(effGetVstVersion); }
+VstInt32 PluginHost::getVstVersion() {
+    return (VstInt32)dispatch(effGetVstVersion);
+}
 
 std::optional<ERect> PluginHost::editGetRect() {
     ERect* rect = nullptr;
@@ -263,11 +290,17 @@ std::optional<ERect> PluginHost::editGetRect() {
     return *rect;
 }
 
-bool PluginHost::editOpen(void* parent) { return dispatch(effEditOpen, 0, 0, parent) != 0; }
+bool PluginHost::editOpen(void* parent) {
+    return dispatch(effEditOpen, 0, 0, parent) != 0;
+}
 
-VstIntPtr PluginHost::editClose() { return dispatch(effEditClose); }
+VstIntPtr PluginHost::editClose() {
+    return dispatch(effEditClose);
+}
 
-VstIntPtr PluginHost::editIdle() { return dispatch(effEditIdle); }
+VstIntPtr PluginHost::editIdle() {
+    return dispatch(effEditIdle);
+}
 
 VstIntPtr PluginHost::processEvents(MidiEventList& events) {
     return processEvents(events.events());

@@ -122,8 +122,8 @@ public:
     bool processReplacingInPlace(AudioBuffers& buffers, VstInt32 frames);
 
     // The shared host callback's work for one call: record it and answer.
-    VstIntPtr receive(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                      void* ptr, float opt);
+    VstIntPtr receive(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                      float opt);
 
 private:
     std::string textCall(VstInt32 opcode, VstInt32 index, VstIntPtr* answer = nullptr,

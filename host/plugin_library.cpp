@@ -1,6 +1,5 @@
 #include "host/plugin_library.h"
 
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -31,7 +30,9 @@ void* openBinary(const std::string& path, std::string& error) {
     return (void*)module;
 }
 
-void closeBinary(void* handle) { FreeLibrary((HMODULE)handle); }
+void closeBinary(void* handle) {
+    FreeLibrary((HMODULE)handle);
+}
 
 void* findSymbol(void* handle, const char* name) {
     // GetProcAddress looks only at the module's own export table.
@@ -50,7 +51,9 @@ void* openBinary(const std::string& path, std::string& error) {
     return handle;
 }
 
-void closeBinary(void* handle) { dlclose(handle); }
+void closeBinary(void* handle) {
+    dlclose(handle);
+}
 
 // dlsym on a handle also searches the binary's dependencies; an entry is
 // only taken when it is defined in the binary itself, so that a library

@@ -18,9 +18,7 @@ inline std::string pluginUnderTest() {
 // One freshly created instance per test, as a host holds it after loading.
 class VornakInstance : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(host.load(pluginUnderTest())) << host.error();
-    }
+    void SetUp() override { ASSERT_TRUE(host.load(pluginUnderTest())) << host.error(); }
 
     // What a host does before streaming audio.
     void startStreaming(float sampleRate = 44100, VstInt32 blockSize = 512) {
