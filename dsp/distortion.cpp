@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dsp/fast_math.h"
+#include "dsp/fast_math_sse.h"
 
 const char distortionTypeNames[kDistortionTypeCount][32] = {
     "off", "Volume", "Tube amp", "Transistor", "Presence", "Hard clip", "Bitcrush", "Waveshape",
@@ -17,8 +18,17 @@ namespace {
 // Every shaped type runs the same frame per sample: the input u, then twice
 // s = pole·s + u with the shaper applied to each intermediate s, and the two
 // shaped values combined into the output. Each type below supplies its
-// per-call constants (computed once in the constructor), u, the shaper and
-// the combination.
+// per-call constants (computed once in the constructor), u, the shaper (one
+// value, and four at once with the same steps in every lane) and the
+// combination.
+
+inline __m128 splat(float x) { return _mm_set1_ps(x); }
+
+// Per lane: a where s < 0, b elsewhere (NaN included), as s < 0 ? a : b.
+inline __m128 whereNegative(__m128 s, __m128 a, __m128 b) {
+    __m128 negative = _mm_cmplt_ps(s, _mm_setzero_ps());
+    return _mm_or_ps(_mm_and_ps(negative, a), _mm_andnot_ps(negative, b));
+}
 
 // Types 2..7 share the drive-dependent one-pole: input weight g, memory
 // weight p = 1 - g.
@@ -33,6 +43,10 @@ struct TubeAmp : DrivenPole {
     explicit TubeAmp(float drive)
         : DrivenPole(drive), k(50.0f * drive * drive * drive), m(1.0f + k / 4.0f) {}
     float shape(float s) const { return s * m / (1.0f + k * absBits(s)); }
+    __m128 shape4(__m128 s) const {
+        return _mm_div_ps(_mm_mul_ps(s, splat(m)),
+                          _mm_add_ps(splat(1.0f), _mm_mul_ps(splat(k), absBits4(s))));
+    }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
 };
 
@@ -45,6 +59,12 @@ struct Transistor : DrivenPole {
         float side = s < 0.0f ? 4.0f : 0.25f;
         return s * m / (1.0f + k * side * absBits(s));
     }
+    __m128 shape4(__m128 s) const {
+        __m128 side = whereNegative(s, splat(4.0f), splat(0.25f));
+        return _mm_div_ps(
+            _mm_mul_ps(s, splat(m)),
+            _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), side), absBits4(s))));
+    }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
 };
 
@@ -53,6 +73,10 @@ struct Presence : DrivenPole {
     explicit Presence(float drive)
         : DrivenPole(drive), k(100.0f * drive * drive * drive), m(1.0f + k / 16.0f) {}
     float shape(float s) const { return s * m / (1.0f + k * s * s); }
+    __m128 shape4(__m128 s) const {
+        return _mm_div_ps(_mm_mul_ps(s, splat(m)),
+                          _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), s), s)));
+    }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
 };
 
@@ -61,19 +85,26 @@ struct HardClip : DrivenPole {
     explicit HardClip(float drive)
         : DrivenPole(drive), c(fastExp(-5.0f * drive)), outGain(fastExp(2.0f * drive) * 0.5f) {}
     float shape(float s) const { return clampRange(s, -c, c); }
+    __m128 shape4(__m128 s) const { return clampRange4(s, splat(-c), splat(c)); }
     float combine(float y1, float y2) const { return (y1 + y2) * outGain; }
 };
 
 // Quantises on a square-root scale: sign·q²/Q with q = trunc(sqrt(Q·|s|)).
-// The conversion saturates, so a huge or NaN product stays defined.
+// The SSE conversion keeps a huge or NaN root defined (INT32_MIN).
 struct Bitcrush : DrivenPole {
     float q, rq;
     explicit Bitcrush(float drive)
         : DrivenPole(drive), q(4.0f * fastExp(6.0f * (1.0f - drive))), rq(1.0f / q) {}
     float shape(float s) const {
         float sign = s < 0.0f ? -1.0f : 1.0f;
-        float level = (float)truncToInt(std::sqrt(sign * q * s));
+        float level = (float)truncToIntSse(std::sqrt(sign * q * s));
         return sign * level * level * rq;
+    }
+    __m128 shape4(__m128 s) const {
+        __m128 sign = whereNegative(s, splat(-1.0f), splat(1.0f));
+        __m128 root = _mm_sqrt_ps(_mm_mul_ps(_mm_mul_ps(sign, splat(q)), s));
+        __m128 level = _mm_cvtepi32_ps(_mm_cvttps_epi32(root));
+        return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(sign, level), level), splat(rq));
     }
     float combine(float y1, float y2) const { return y1 + y2; }
 };
@@ -84,6 +115,7 @@ struct Waveshape : DrivenPole {
     float w;
     explicit Waveshape(float drive) : DrivenPole(drive), w(fastExp(6.0f * drive) / 5.0f) {}
     float shape(float s) const { return s * fastCos(w * s); }
+    __m128 shape4(__m128 s) const { return _mm_mul_ps(s, fastCos4(_mm_mul_ps(splat(w), s))); }
     float combine(float y1, float y2) const { return y1 + y2; }
 };
 
@@ -95,6 +127,10 @@ struct Pow2 {
     explicit Pow2(float drive) : a(fastExp(8.0f * drive) * 0.1f) {}
     float input(float x) const { return (a * x + 0.00001f) * 0.5f; }
     float shape(float s) const { return (2.0f * s * s + s) / (absBits(s) + 1.0f); }
+    __m128 shape4(__m128 s) const {
+        __m128 square = _mm_mul_ps(_mm_mul_ps(splat(2.0f), s), s);
+        return _mm_div_ps(_mm_add_ps(square, s), _mm_add_ps(absBits4(s), splat(1.0f)));
+    }
     float combine(float y1, float y2) const { return (y1 + y2) / a; }
 };
 
@@ -115,16 +151,24 @@ bool overlaps(const float* a, const float* b, int count) {
 }
 
 // The channels are independent, so when the buffers are apart both run in
-// one loop and their two recursions overlap in the pipeline; the result is
-// the same as the left block followed by the right block. Buffers that share
-// memory are run in exactly that order.
+// one loop: their two recursions overlap in the pipeline and the four
+// intermediate values of a frame are shaped in one pass of four lanes. The
+// result is the same as the left block followed by the right block. Buffers
+// that share memory run one sample at a time in exactly that order.
 template <class Shaper>
 void runShaper(const Shaper& shaper, float* left, float* right, int count, float* memory) {
     float sl = memory[0], sr = memory[1];
     if (!overlaps(left, right, count)) {
+        const float pole = shaper.pole;
         for (int i = 0; i < count; ++i) {
-            left[i] = shapeSample(shaper, left[i], sl);
-            right[i] = shapeSample(shaper, right[i], sr);
+            float ul = shaper.input(left[i]), ur = shaper.input(right[i]);
+            float l1 = pole * sl + ul, r1 = pole * sr + ur;
+            sl = pole * l1 + ul;
+            sr = pole * r1 + ur;
+            alignas(16) float y[4];
+            _mm_store_ps(y, shaper.shape4(_mm_setr_ps(l1, sl, r1, sr)));
+            left[i] = shaper.combine(y[0], y[1]);
+            right[i] = shaper.combine(y[2], y[3]);
         }
     } else {
         for (int i = 0; i < count; ++i) left[i] = shapeSample(shaper, left[i], sl);
