@@ -4,20 +4,29 @@
 #include <cstdint>
 
 #include "dsp/fast_math.h"
+#include "dsp/fast_math_sse.h"
 #include "dsp/filter_recipes.h"
 
 namespace {
 
 constexpr uint32_t kRingMask = 32767;
 
-// Truncation toward zero kept in float: values of 2^23 and more are whole
-// already, so the conversion is only needed below that (and stays defined).
-inline float truncFloat(float x) {
-    return absBits(x) < 8388608.0f ? (float)(int32_t)x : x;
+// The modulators' phase step: p = phase + increment, then p - trunc(p).
+// While p stays in 0..2 (a phase in 0..1 and an increment below 1) that is
+// p - 1 from 1 on and p below it, worked out without a conversion to keep
+// the sample-to-sample chain short; any other p takes the full form. The
+// phase lives in the low lane of a register so the chain never leaves it.
+inline __m128 advancePhase(__m128 phase, __m128 increment) {
+    const __m128 one = _mm_set_ss(1.0f);
+    __m128 p = _mm_add_ss(phase, increment);
+    if (_mm_comige_ss(p, _mm_setzero_ps()) && _mm_comilt_ss(p, _mm_set_ss(2.0f)))
+        return _mm_sub_ss(p, _mm_and_ps(_mm_cmple_ss(one, p), one));
+    return _mm_set_ss(fractionOf(_mm_cvtss_f32(p)));
 }
 
-// The fractional part p - trunc(p): a phase kept in 0..1.
-inline float wrapPhase(float p) { return p - truncFloat(p); }
+inline float advancePhase(float phase, float increment) {
+    return _mm_cvtss_f32(advancePhase(_mm_set_ss(phase), _mm_set_ss(increment)));
+}
 
 // The library exponential, through double so every platform rounds alike.
 inline float libraryExp(float x) { return (float)std::exp((double)x); }
@@ -40,10 +49,25 @@ void amKernel(float* samples, int count, FilterState* state) {
     const float increment = w[kAmWordIncrement], depth = w[kAmWordDepth];
     const float base = 1.0f - depth;  // the gain where the modulator is 0
     float phase = w[kAmWordPhase];
-    for (int i = 0; i < count; ++i) {
+    // Four phases in a row, then their sines and gains in four lanes.
+    int i = 0;
+    const __m128 depth4 = _mm_set1_ps(depth), base4 = _mm_set1_ps(base);
+    const __m128 increment1 = _mm_set_ss(increment);
+    __m128 phase1 = _mm_set_ss(phase);
+    for (; i + 4 <= count; i += 4) {
+        __m128 p0 = phase1, p1 = advancePhase(p0, increment1);
+        __m128 p2 = advancePhase(p1, increment1), p3 = advancePhase(p2, increment1);
+        phase1 = advancePhase(p3, increment1);
+        __m128 phases = _mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3));
+        __m128 m = fastSin4(_mm_mul_ps(phases, _mm_set1_ps(6.283185f)));
+        __m128 x = _mm_add_ps(_mm_loadu_ps(samples + i), _mm_set1_ps(0.000001f));
+        _mm_storeu_ps(samples + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(m, depth4), base4), x));
+    }
+    phase = _mm_cvtss_f32(phase1);
+    for (; i < count; ++i) {
         float m = fastSin(phase * 6.283185f);
         samples[i] = (m * depth + base) * (samples[i] + 0.000001f);
-        phase = wrapPhase(phase + increment);
+        phase = advancePhase(phase, increment);
     }
     w[kAmWordPhase] = phase;
 }
@@ -94,47 +118,127 @@ void designFmSquare(FilterState* s, float c, float q, int sr) { designFm(s, c, q
 
 }  // namespace
 
-void fmKernel(float* samples, int count, FilterState* state) {
-    float* w = state->w;
-    const float depth = w[kFmWordDepth];
-    if (count > 0) {
-        const float increment = w[kFmWordIncrement], f = w[kFmWordSmoothCoef];
-        const float prevDepth = w[kFmWordPrevDepth];
+namespace {
+
+// The FM kernel's record words in locals for one call.
+struct FmRun {
+    float increment, f, prevDepth, depth;
+    const float* wave;
+    float* line;
+    uint32_t wp;
+    float phase, low, band, high;
+
+    explicit FmRun(float* w)
+        : increment(w[kFmWordIncrement]),
+          f(w[kFmWordSmoothCoef]),
+          prevDepth(w[kFmWordPrevDepth]),
+          depth(w[kFmWordDepth]),
+          line(w + kFmWordDelayLine),
+          wp((uint32_t)truncToIntSse(w[kFmWordWritePos]) & kRingMask),
+          phase(w[kFmWordPhase]),
+          low(w[kFmWordLow]),
+          band(w[kFmWordBand]),
+          high(w[kFmWordHigh]) {
         int32_t waveIndex = truncToInt(w[kFmWordWaveIndex]);
-        const float* wave = kFmWaves[waveIndex < 0 ? 0 : (waveIndex > 4 ? 4 : waveIndex)];
-        float* line = w + kFmWordDelayLine;
-        uint32_t wp = (uint32_t)truncToInt(w[kFmWordWritePos]) & kRingMask;
-        float phase = w[kFmWordPhase];
-        float low = w[kFmWordLow], band = w[kFmWordBand], high = w[kFmWordHigh];
-        // The swing moves linearly across the block from the previous
-        // block's depth to the current one.
-        const float perSample = 1.0f / (float)count;
-        for (int i = 0; i < count; ++i) {
-            float t = samples[i] + 0.000001f;
-            float g = ((float)(count - i) * prevDepth + (float)i * depth) * perSample;
-            float p = phase * 16.0f;
-            int32_t k = truncToInt(p);
-            float phi = p - (float)k;
-            float v = (1.0f - phi) * wave[(uint32_t)k & 15] + phi * wave[((uint32_t)k + 1) & 15];
-            float d = v * g + (g + 1.0f);
-            int32_t j = truncToInt(d);
-            float psi = d - (float)j;
-            // Read before this sample's write: the delay is at least one
-            // sample beyond the value written last.
-            samples[i] = (1.0f - psi) * line[(wp - (uint32_t)j) & kRingMask] +
-                         psi * line[(wp - (uint32_t)j - 1u) & kRingMask];
-            low = f * band + low;
-            high = t - low - 0.999f * band;
-            band = f * high + band;
-            wp = (wp + 1) & kRingMask;
-            line[wp] = low;
-            phase = wrapPhase(phase + increment);
-        }
+        wave = kFmWaves[waveIndex < 0 ? 0 : (waveIndex > 4 ? 4 : waveIndex)];
+    }
+
+    void store(float* w) const {
         w[kFmWordWritePos] = (float)wp;
         w[kFmWordPhase] = phase;
         w[kFmWordLow] = low, w[kFmWordBand] = band, w[kFmWordHigh] = high;
     }
-    w[kFmWordPrevDepth] = depth;
+
+    // The read at delay whole + fraction, then the low-pass and the write
+    // one slot further on. The read comes first: the delay is at least one
+    // sample beyond the value written last.
+    float readAndWrite(float x, int32_t whole, float fraction) {
+        float t = x + 0.000001f;
+        float out = (1.0f - fraction) * line[(wp - (uint32_t)whole) & kRingMask] +
+                    fraction * line[(wp - (uint32_t)whole - 1u) & kRingMask];
+        low = f * band + low;
+        high = t - low - 0.999f * band;
+        band = f * high + band;
+        wp = (wp + 1) & kRingMask;
+        line[wp] = low;
+        return out;
+    }
+
+    // One sample; ahead and done are (n - i) and i as floats. The swing g
+    // moves linearly across the block from the previous block's depth to
+    // the current one; the waveform value v swings the delay around g + 1.
+    float step(float x, float ahead, float done, float perSample) {
+        float g = (ahead * prevDepth + done * depth) * perSample;
+        float p = phase * 16.0f;
+        int32_t k = truncToIntSse(p);
+        float phi = p - (float)k;
+        float v = (1.0f - phi) * wave[(uint32_t)k & 15] + phi * wave[((uint32_t)k + 1) & 15];
+        float d = v * g + (g + 1.0f);
+        int32_t j = truncToIntSse(d);
+        phase = advancePhase(phase, increment);
+        return readAndWrite(x, j, d - (float)j);
+    }
+
+    // Four samples of step at once: the modulator, the swing and the delay
+    // depend only on the phase and the position in the block, so they run
+    // in four lanes; the reads, the low-pass and the writes then follow one
+    // sample at a time in the same order as in step. ahead4 and done4 hold
+    // the four samples' (n - i) and i.
+    void step4(float* x, __m128 ahead4, __m128 done4, __m128 perSample4) {
+        const __m128 one = _mm_set1_ps(1.0f), increment1 = _mm_set_ss(increment);
+        __m128 p0 = _mm_set_ss(phase), p1 = advancePhase(p0, increment1);
+        __m128 p2 = advancePhase(p1, increment1), p3 = advancePhase(p2, increment1);
+        phase = _mm_cvtss_f32(advancePhase(p3, increment1));
+        __m128 p = _mm_mul_ps(_mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3)),
+                              _mm_set1_ps(16.0f));
+        __m128i k = _mm_cvttps_epi32(p);
+        __m128 phi = _mm_sub_ps(p, _mm_cvtepi32_ps(k));
+        alignas(16) uint32_t ks[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ks), k);
+        __m128 at = _mm_setr_ps(wave[ks[0] & 15], wave[ks[1] & 15], wave[ks[2] & 15],
+                                wave[ks[3] & 15]);
+        __m128 next = _mm_setr_ps(wave[(ks[0] + 1) & 15], wave[(ks[1] + 1) & 15],
+                                  wave[(ks[2] + 1) & 15], wave[(ks[3] + 1) & 15]);
+        __m128 v = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, phi), at), _mm_mul_ps(phi, next));
+        __m128 g = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ahead4, _mm_set1_ps(prevDepth)),
+                                         _mm_mul_ps(done4, _mm_set1_ps(depth))),
+                              perSample4);
+        __m128 d = _mm_add_ps(_mm_mul_ps(v, g), _mm_add_ps(g, one));
+        __m128i j = _mm_cvttps_epi32(d);
+        alignas(16) int32_t whole[4];
+        alignas(16) float fraction[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(whole), j);
+        _mm_store_ps(fraction, _mm_sub_ps(d, _mm_cvtepi32_ps(j)));
+        for (int l = 0; l < 4; ++l) x[l] = readAndWrite(x[l], whole[l], fraction[l]);
+    }
+};
+
+}  // namespace
+
+void fmKernel(float* samples, int count, FilterState* state) {
+    float* w = state->w;
+    if (count > 0) {
+        FmRun run(w);
+        const float perSample = 1.0f / (float)count;
+        int i = 0;
+        if (count <= (1 << 24)) {
+            // Every count up to 2^24 is exact as a float, so the positions
+            // in the block can be counted in float lanes.
+            const float n = (float)count;
+            __m128 ahead4 = _mm_setr_ps(n, n - 1.0f, n - 2.0f, n - 3.0f);
+            __m128 done4 = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+            const __m128 four = _mm_set1_ps(4.0f), perSample4 = _mm_set1_ps(perSample);
+            for (; i + 4 <= count; i += 4) {
+                run.step4(samples + i, ahead4, done4, perSample4);
+                ahead4 = _mm_sub_ps(ahead4, four);
+                done4 = _mm_add_ps(done4, four);
+            }
+        }
+        for (; i < count; ++i)
+            samples[i] = run.step(samples[i], (float)(count - i), (float)i, perSample);
+        run.store(w);
+    }
+    w[kFmWordPrevDepth] = w[kFmWordDepth];
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "tests/dsp/delay_mod_support.h"
 
@@ -17,6 +18,91 @@ using namespace delay_mod_test;
 constexpr int kModulationCodes[] = {kTypeCodeAm,    kTypeCodeFmSine,   kTypeCodeFmTri,
                                     kTypeCodeFmSaw, kTypeCodeFmSquare, kTypeCodeResample};
 constexpr int kFmCodes[] = {kTypeCodeFmSine, kTypeCodeFmTri, kTypeCodeFmSaw, kTypeCodeFmSquare};
+
+// The kernels' steps one sample at a time, as plain loops.
+void referenceAm(float* x, int n, FilterState* s) {
+    float* w = s->w;
+    for (int i = 0; i < n; ++i) {
+        float m = fastSin(w[20] * 6.283185f);
+        x[i] = (m * w[11] + (1.0f - w[11])) * (x[i] + 0.000001f);
+        float p = w[20] + w[10];
+        w[20] = p - std::trunc(p);
+    }
+}
+
+const float kWaves[5][16] = {
+    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
+     -0.924f, -0.707f, -0.383f},
+    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
+     -0.25f},
+    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
+     0},
+    {},
+    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+};
+
+void referenceFm(float* x, int n, FilterState* s) {
+    float* w = s->w;
+    float* line = w + 40;
+    const float d0 = w[22], d1 = w[11];
+    const float* wave = kWaves[(int)w[13]];
+    for (int i = 0; i < n; ++i) {
+        float t = x[i] + 0.000001f;
+        float g = ((float)(n - i) * d0 + (float)i * d1) * (1.0f / (float)n);
+        float p = w[21] * 16.0f;
+        int k = (int)p;
+        float phi = p - (float)k;
+        float v = (1.0f - phi) * wave[k & 15] + phi * wave[(k + 1) & 15];
+        float d = v * g + (g + 1.0f);
+        int j = (int)d;
+        float psi = d - (float)j;
+        int wp = (int)w[20];
+        x[i] = (1.0f - psi) * line[(wp - j) & 32767] + psi * line[(wp - j - 1) & 32767];
+        w[30] = w[12] * w[31] + w[30];
+        w[32] = t - w[30] - 0.999f * w[31];
+        w[31] = w[12] * w[32] + w[31];
+        wp = (wp + 1) & 32767;
+        w[20] = (float)wp;
+        line[wp] = w[30];
+        float q = w[21] + w[10];
+        w[21] = q - std::trunc(q);
+    }
+    w[22] = d1;
+}
+
+void expectMatchesReference(int code, FilterKernel reference, uint32_t seed) {
+    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
+    Noise rng(seed);
+    auto setting = [&] {
+        uint32_t pick = rng.nextInt(10);
+        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
+    };
+    for (int round = 0; round < 10; ++round) {
+        int rate = kRates[rng.nextInt(5)];
+        auto fast = freshRecord();
+        FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
+        auto plain = copyRecord(*fast);
+        for (int block = 0; block < 10; ++block) {
+            if (rng.nextInt(3) == 0) {
+                float c = setting(), q = setting();
+                kernel = designFilter(rate, code, c, q, fast.get());
+                designFilter(rate, code, c, q, plain.get());
+            }
+            int n = (int)rng.nextInt(1001);
+            float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
+            std::vector<float> a = rng.block(n, amplitude), b = a;
+            kernel(a.data(), n, fast.get());
+            reference(b.data(), n, plain.get());
+            ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
+            ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
+        }
+    }
+}
+
+TEST(ModulationTypes, KernelsMatchThePlainLoopsBitForBit) {
+    expectMatchesReference(kTypeCodeAm, referenceAm, 1);
+    for (int code : kFmCodes) expectMatchesReference(code, referenceFm, (uint32_t)code);
+}
 
 TEST(AmKernel, ZeroDepthPassesTheInputPlusTheOffset) {
     for (float cutoff : {0.0f, 0.3f, 1.0f}) {
