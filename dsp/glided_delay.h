@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "dsp/fast_math.h"
+#include "dsp/fast_math_sse.h"
 #include "dsp/filter_state.h"
 
 constexpr int kGlideWordDelayLength = 10;
@@ -59,8 +59,10 @@ struct RingTap {
     float farWeight;   // fraction, for the one before it
 };
 
+// The SSE conversion keeps any delay defined: out of range or NaN it gives
+// INT32_MIN, which the ring mask folds into the ring like any other offset.
 inline RingTap ringTapAt(float delay) {
-    int32_t whole = truncToInt(delay);
+    int32_t whole = truncToIntSse(delay);
     float fraction = delay - (float)whole;
     return {(uint32_t)whole, 1.0f - fraction, fraction};
 }
@@ -96,7 +98,7 @@ void runGlidedDelay(float* samples, int count, FilterState* state) {
     const float prevLength = words[kGlideWordPrevDelayLength];
     const float glideLength = words[kGlideWordGlideLength];
     float glideCount = words[kGlideWordGlideCount];
-    uint32_t w = (uint32_t)truncToInt(words[kGlideWordWritePos]) & kRingMask;
+    uint32_t w = (uint32_t)truncToIntSse(words[kGlideWordWritePos]) & kRingMask;
 
     RingTap taps[kTaps];
     auto setTaps = [&](float delay) {
