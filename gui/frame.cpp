@@ -39,7 +39,7 @@ bool CFrame::removeView(CView* view, bool withForget) {
     auto it = std::find(views.begin(), views.end(), view);
     if (it == views.end()) return false;
     views.erase(it);
-    if (mouseView == view) mouseView = nullptr;
+    if (mouseView == view) releaseMouse();
     if (menuOwner == view) menuOwner = nullptr;
     view->removed();
     if (withForget) view->forget();
@@ -49,7 +49,7 @@ bool CFrame::removeView(CView* view, bool withForget) {
 bool CFrame::removeAll(bool withForget) {
     std::vector<CView*> old;
     old.swap(views);
-    mouseView = nullptr;
+    releaseMouse();
     menuOwner = nullptr;
     for (CView* view : old) {
         view->removed();
@@ -177,12 +177,17 @@ void CFrame::onMouseMoved(CPoint where, long buttons) {
     redrawDirty();
 }
 
+void CFrame::releaseMouse() {
+    if (!mouseView) return;
+    mouseView = nullptr;
+    if (platform) platform->setMouseCapture(false);
+}
+
 void CFrame::onMouseUp(CPoint where, long buttons) {
     lastMouse = where;
     CView* view = mouseView;
     if (!view) return;
-    mouseView = nullptr;
-    if (platform) platform->setMouseCapture(false);
+    releaseMouse();
     view->onMouseUp(where, buttons);
     redrawDirty();
 }

@@ -79,6 +79,7 @@ private:
     void drawOne(CDrawContext& context, CView* view);
     void present(const CRect& area);
     void redrawDirty();
+    void releaseMouse();  // the drag ends without a release event for the view
 
     CRect size;
     void* systemWindow;
