@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "dsp/fast_math.h"
 #include "dsp/filter_recipes.h"
 #include "dsp/glided_delay.h"
@@ -90,23 +92,76 @@ inline float diffuserFeedback(const DiffuserSettings& d, float* line, uint32_t w
 }
 
 // The two patterns: tap offsets converted once per call, the sums unrolled.
+//
+// Four samples at once, one per lane, where that cannot change a single
+// read: from a write index that is a multiple of 4, every tap reads four
+// neighbouring slots, and with every tap in 4..32764 none of those slots is
+// one that the same four samples write (in the plain order a sample never
+// reads what itself or a later sample of the group writes; a tap of 32765
+// or more would alias a later sample's slot across the ring). A tap whose
+// four slots straddle the end of the ring (t not a multiple of 4, at the
+// group starting at 4·(t/4)) sends that group through the one-sample path.
+// The feedback smoother runs sample by sample in both paths, and each lane
+// sums its taps in the plain order, so the output is bit-identical.
 template <int N>
 void runDiffuser(float* samples, int count, float* words) {
     const DiffuserSettings d(words);
     float* line = words + kDiffuserWordDelayLine;
     uint32_t taps[N];
-    for (int i = 0; i < N; ++i)
+    bool lanesFit = true;
+    for (int i = 0; i < N; ++i) {
         taps[i] = (uint32_t)truncToInt(words[kDiffuserWordTapDelays + i]) & kRingMask;
+        lanesFit = lanesFit && taps[i] >= 4 && taps[i] <= 32764;
+    }
+    // One bit per group start (a multiple of 4): set where the reads of
+    // some tap wrap around the ring.
+    uint64_t straddling[32768 / 4 / 64] = {};
+    for (int i = 0; i < N; ++i)
+        if (taps[i] & 3) straddling[taps[i] >> 8] |= uint64_t{1} << ((taps[i] >> 2) & 63);
     uint32_t w = (uint32_t)truncToInt(words[kDiffuserWordWritePos]) & kRingMask;
     float memory = words[kDiffuserWordFeedbackMemory];
-    for (int j = 0; j < count; ++j) {
+
+    auto oneSample = [&](int j) {
         line[w] = samples[j] + 0.000001f;
         float plus = 0.0f, minus = 0.0f;
         for (int i = 0; i < N / 2; ++i) plus += line[(w - taps[i]) & kRingMask];
         for (int i = N / 2; i < N; ++i) minus += line[(w - taps[i]) & kRingMask];
         samples[j] = diffuserFeedback(d, line, w, plus - minus, memory);
         w = (w + 1) & kRingMask;
+    };
+    auto straddles = [&](uint32_t start) {
+        return (straddling[start >> 8] >> ((start >> 2) & 63)) & 1;
+    };
+
+    int j = 0;
+    if (lanesFit) {
+        const __m128 outScale = _mm_set1_ps(d.outScale), gain = _mm_set1_ps(d.gain);
+        while (j < count && (w & 3)) oneSample(j++);
+        for (; j + 4 <= count; j += 4) {
+            if (straddles(w)) {
+                for (int l = 0; l < 4; ++l) oneSample(j + l);
+                continue;
+            }
+            float* slot = line + w;
+            _mm_storeu_ps(slot, _mm_add_ps(_mm_loadu_ps(samples + j), _mm_set1_ps(0.000001f)));
+            __m128 plus = _mm_setzero_ps(), minus = _mm_setzero_ps();
+            for (int i = 0; i < N / 2; ++i)
+                plus = _mm_add_ps(plus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
+            for (int i = N / 2; i < N; ++i)
+                minus = _mm_add_ps(minus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
+            __m128 sum = _mm_sub_ps(plus, minus);
+            alignas(16) float sums[4];
+            _mm_store_ps(sums, sum);
+            for (int l = 0; l < 4; ++l) {
+                float m = sums[l] * d.feedback * d.a + d.oneMinusA * memory;
+                memory = m;
+                slot[l] = slot[l] - m;
+            }
+            _mm_storeu_ps(samples + j, _mm_mul_ps(_mm_mul_ps(sum, outScale), gain));
+            w = (w + 4) & kRingMask;
+        }
     }
+    while (j < count) oneSample(j++);
     words[kDiffuserWordWritePos] = (float)w;
     words[kDiffuserWordFeedbackMemory] = memory;
 }

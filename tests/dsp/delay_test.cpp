@@ -86,6 +86,9 @@ TEST(Diffuser, KernelMatchesThePlainLoopBitForBit) {
             // Code 0 here: a record with an unusual tap count (5), which
             // takes the general path.
             if (code == 0) fast->w[kDiffuserWordTapCount] = 5.0f;
+            // Anywhere on the ring, so that runs pass the places where a
+            // tap's reads wrap around its end.
+            fast->w[kDiffuserWordWritePos] = (float)rng.nextInt(32768);
             auto plain = copyRecord(*fast);
             for (int block = 0; block < 10; ++block) {
                 int n = (int)rng.nextInt(1001);
