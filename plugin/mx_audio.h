@@ -11,6 +11,7 @@
 
 #include "dsp/distortion.h"
 #include "dsp/filter_state.h"
+#include "plugin/midi_queue.h"
 #include "plugin/parameter_table.h"
 #include "plugin/program_record.h"
 #include "vst/audio_effect.h"
@@ -61,6 +62,13 @@ public:
     // of the host's block); called at every control tick.
     void dispatchMidi(int position);
 
+    // Audio thread, between blocks: queues the list's MIDI channel messages
+    // for the control ticks. Other event types and null entries are skipped.
+    // Answers 1.
+    VstInt32 processEvents(VstEvents* events) override;
+    // Stores one message; with the queue full it replaces entry 0.
+    void queueMidiEvent(uint8_t status, int8_t data1, int8_t data2, int32_t deltaFrames);
+
     // The sample rate ticks and designs use: the host's rate, or 44100 while
     // the host's rate is not a finite value in 1000..10000000 Hz.
     float effectiveSampleRate() const;
@@ -88,6 +96,7 @@ public:
     FilterState responseState;
     FilterKernel responseKernel;
     std::unique_ptr<Distortion> distortion;
+    MidiQueue midiQueue;  // audio thread only
 
 private:
     // Creates the editor, which registers itself through setEditor.
