@@ -131,7 +131,7 @@ private:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
             frame.onMouseDown(where, buttonsFrom(wParam) |
-                                         (message == WM_LBUTTONDBLCLK ? kDoubleClick : 0));
+                                         (message == WM_LBUTTONDBLCLK ? (long)kDoubleClick : 0L));
             return 0;
         case WM_MOUSEMOVE:
             frame.onMouseMoved(where, buttonsFrom(wParam));
