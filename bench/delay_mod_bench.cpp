@@ -21,9 +21,9 @@ struct KernelCase {
 };
 
 constexpr KernelCase kCases[] = {
-    {"Comb 2x", 33},      {"Comb 3x", 34},  {"Comb 5x", 64}, {"Resonator", 32},
-    {"Diffuser 8x", 60},  {"Diffuser 32x", 56}, {"Delay", 55}, {"Resample", 41},
-    {"AM", 35},           {"FM Sine", 36},  {"FM Tri", 37},  {"FM Saw", 38},
+    {"Comb 2x", 33},     {"Comb 3x", 34},      {"Comb 5x", 64}, {"Resonator", 32},
+    {"Diffuser 8x", 60}, {"Diffuser 32x", 56}, {"Delay", 55},   {"Resample", 41},
+    {"AM", 35},          {"FM Sine", 36},      {"FM Tri", 37},  {"FM Saw", 38},
     {"FM Square", 40},
 };
 
@@ -49,9 +49,9 @@ void kernelPerSample(benchmark::State& bench, int code) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    bench.counters["per_sample"] = benchmark::Counter(
-        (double)kBlock,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["per_sample"] =
+        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 // The FM swing ramps within every block after a design; the steady case is
@@ -76,9 +76,9 @@ void glideAfterDesign(benchmark::State& bench, int code) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    bench.counters["per_sample"] = benchmark::Counter(
-        (double)kBlock,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["per_sample"] =
+        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 const bool registered = [] {
@@ -86,9 +86,8 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("DelayModKernel/") + c.name).c_str(),
                                      kernelPerSample, c.code);
     for (const KernelCase& c : {KernelCase{"Comb 5x", 64}, KernelCase{"Delay", 55}})
-        benchmark::RegisterBenchmark(
-            (std::string("DelayModKernel/") + c.name + " gliding").c_str(), glideAfterDesign,
-            c.code);
+        benchmark::RegisterBenchmark((std::string("DelayModKernel/") + c.name + " gliding").c_str(),
+                                     glideAfterDesign, c.code);
     return true;
 }();
 

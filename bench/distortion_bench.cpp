@@ -35,9 +35,9 @@ void distortionPerFrame(benchmark::State& bench, int type) {
         benchmark::DoNotOptimize(right.data());
         benchmark::ClobberMemory();
     }
-    bench.counters["per_frame"] = benchmark::Counter(
-        (double)kBlock,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench.counters["per_frame"] =
+        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 const bool registered = [] {

@@ -1,8 +1,8 @@
 #include "dsp/delay.h"
 
-#include <cstdint>
-
 #include <emmintrin.h>
+
+#include <cstdint>
 
 #include "dsp/fast_math.h"
 #include "dsp/filter_recipes.h"
@@ -44,8 +44,8 @@ float feedbackSmoothFor(int sr) {
     return 38400.0f / (float)sr;
 }
 
-void designDiffuser(FilterState* s, float c, int sr, const uint16_t* pattern, int n,
-                    float feedback, float outScale) {
+void designDiffuser(FilterState* s, float c, int sr, const uint16_t* pattern, int n, float feedback,
+                    float outScale) {
     float* w = s->w;
     float spread = (c + 0.02f) * (float)sr * 0.25f;
     if (spread > 32767.0f) spread = 32767.0f;
@@ -56,8 +56,7 @@ void designDiffuser(FilterState* s, float c, int sr, const uint16_t* pattern, in
     // S·T fits 32 bits for every S up to 32767; the 64-bit product keeps a
     // negative spread (a nonsensical rate) defined as well.
     int64_t whole = truncToInt(spread);
-    for (int i = 0; i < n; ++i)
-        w[kDiffuserWordTapDelays + i] = (float)(whole * pattern[i] / 32767);
+    for (int i = 0; i < n; ++i) w[kDiffuserWordTapDelays + i] = (float)(whole * pattern[i] / 32767);
     w[kWordStateClass] = 12.0f;
     w[kWordGain] = 2.0f;
     w[kDiffuserWordFeedbackSmooth] = feedbackSmoothFor(sr);

@@ -9,8 +9,8 @@
 #include "dsp/fast_math_sse.h"
 
 const char distortionTypeNames[kDistortionTypeCount][32] = {
-    "off", "Volume", "Tube amp", "Transistor", "Presence", "Hard clip", "Bitcrush", "Waveshape",
-    "Pow2",
+    "off",       "Volume",   "Tube amp",  "Transistor", "Presence",
+    "Hard clip", "Bitcrush", "Waveshape", "Pow2",
 };
 
 namespace {
@@ -22,7 +22,9 @@ namespace {
 // value, and four at once with the same steps in every lane) and the
 // combination.
 
-inline __m128 splat(float x) { return _mm_set1_ps(x); }
+inline __m128 splat(float x) {
+    return _mm_set1_ps(x);
+}
 
 // Per lane: a where s < 0, b elsewhere (NaN included), as s < 0 ? a : b.
 inline __m128 whereNegative(__m128 s, __m128 a, __m128 b) {
@@ -186,16 +188,22 @@ void runVolume(float drive, float* left, float* right, int count) {
 
 }  // namespace
 
-Distortion::Distortion() : drive(0.5f), rate(44100.0f), type(2) { reset(); }
+Distortion::Distortion() : drive(0.5f), rate(44100.0f), type(2) {
+    reset();
+}
 
 void Distortion::reset() {
     memory[0] = 0.0f;
     memory[1] = 0.0f;
 }
 
-void Distortion::setSampleRate(float sampleRate) { rate = sampleRate; }
+void Distortion::setSampleRate(float sampleRate) {
+    rate = sampleRate;
+}
 
-void Distortion::setType(int newType) { type = newType; }
+void Distortion::setType(int newType) {
+    type = newType;
+}
 
 void Distortion::setParameter(int index, float value) {
     if (index == 0) drive = value;
@@ -214,17 +222,17 @@ void Distortion::process(float* left, float* right, int count) {
     // a NaN drive counts as negligible too.
     if (!(d > 0.0001f)) return;
     switch (type) {
-    case 2:
-        return runShaper(TubeAmp(d), left, right, count, memory);
-    case 3:
-        return runShaper(Transistor(d), left, right, count, memory);
-    case 4:
-        return runShaper(Presence(d), left, right, count, memory);
-    case 5:
-        return runShaper(HardClip(d), left, right, count, memory);
-    case 6:
-        return runShaper(Bitcrush(d), left, right, count, memory);
-    default:
-        return runShaper(Waveshape(d), left, right, count, memory);
+        case 2:
+            return runShaper(TubeAmp(d), left, right, count, memory);
+        case 3:
+            return runShaper(Transistor(d), left, right, count, memory);
+        case 4:
+            return runShaper(Presence(d), left, right, count, memory);
+        case 5:
+            return runShaper(HardClip(d), left, right, count, memory);
+        case 6:
+            return runShaper(Bitcrush(d), left, right, count, memory);
+        default:
+            return runShaper(Waveshape(d), left, right, count, memory);
     }
 }

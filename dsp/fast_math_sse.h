@@ -11,7 +11,9 @@
 // Truncation toward zero as the SSE conversion does it: values outside the
 // 32-bit range, and NaN, give INT32_MIN. Defined for every input (a C++ cast
 // is not), and one instruction.
-inline int32_t truncToIntSse(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
+inline int32_t truncToIntSse(float x) {
+    return _mm_cvttss_si32(_mm_set_ss(x));
+}
 
 // x - trunc(x), the part of a phase past its whole periods. Values of 2^23
 // and more are whole already.

@@ -29,7 +29,9 @@ inline float advancePhase(float phase, float increment) {
 }
 
 // The library exponential, through double so every platform rounds alike.
-inline float libraryExp(float x) { return (float)std::exp((double)x); }
+inline float libraryExp(float x) {
+    return (float)std::exp((double)x);
+}
 
 // ---------------------------------------------------------------------------
 // "AM"
@@ -84,8 +86,8 @@ constexpr float kFmWaves[5][16] = {
      -0.924f, -0.707f, -0.383f},
     {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
      -0.25f},
-    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f,
-     -0.3f, 0},
+    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
+     0},
     {},
     {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
 };
@@ -111,10 +113,18 @@ void designFm(FilterState* s, float c, float q, int sr, int waveIndex) {
     w[kFmWordWaveIndex] = (float)waveIndex;
 }
 
-void designFmSine(FilterState* s, float c, float q, int sr) { designFm(s, c, q, sr, 0); }
-void designFmTri(FilterState* s, float c, float q, int sr) { designFm(s, c, q, sr, 1); }
-void designFmSaw(FilterState* s, float c, float q, int sr) { designFm(s, c, q, sr, 2); }
-void designFmSquare(FilterState* s, float c, float q, int sr) { designFm(s, c, q, sr, 4); }
+void designFmSine(FilterState* s, float c, float q, int sr) {
+    designFm(s, c, q, sr, 0);
+}
+void designFmTri(FilterState* s, float c, float q, int sr) {
+    designFm(s, c, q, sr, 1);
+}
+void designFmSaw(FilterState* s, float c, float q, int sr) {
+    designFm(s, c, q, sr, 2);
+}
+void designFmSquare(FilterState* s, float c, float q, int sr) {
+    designFm(s, c, q, sr, 4);
+}
 
 }  // namespace
 
@@ -195,8 +205,8 @@ struct FmRun {
         __m128 phi = _mm_sub_ps(p, _mm_cvtepi32_ps(k));
         alignas(16) uint32_t ks[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(ks), k);
-        __m128 at = _mm_setr_ps(wave[ks[0] & 15], wave[ks[1] & 15], wave[ks[2] & 15],
-                                wave[ks[3] & 15]);
+        __m128 at =
+            _mm_setr_ps(wave[ks[0] & 15], wave[ks[1] & 15], wave[ks[2] & 15], wave[ks[3] & 15]);
         __m128 next = _mm_setr_ps(wave[(ks[0] + 1) & 15], wave[(ks[1] + 1) & 15],
                                   wave[(ks[2] + 1) & 15], wave[(ks[3] + 1) & 15]);
         __m128 v = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, phi), at), _mm_mul_ps(phi, next));

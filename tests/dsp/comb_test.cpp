@@ -37,8 +37,7 @@ TEST(CombDesign, LengthsFeedbackAndGain) {
         {kTypeCodeComb3x, 44100, 0.0f, 0.0f, 220.941f, 0.001f, 0.0f, 0.7f, 6},
         {kTypeCodeComb3x, 44100, 1.0f, 1.0f, 0.441f, 0.001f, 0.99f, 0.7f * combGainAtFull, 6},
         {kTypeCodeComb5x, 44100, 0.0f, 0.0f, 441.882f, 0.001f, 0.0f, 0.5f, 6},
-        {kTypeCodeComb5x, 44100, 0.0f, 0.5f, 441.882f, 0.001f, 0.7425f,
-         0.5f * fastExp(-0.5f), 6},
+        {kTypeCodeComb5x, 44100, 0.0f, 0.5f, 441.882f, 0.001f, 0.7425f, 0.5f * fastExp(-0.5f), 6},
     };
     for (const Case& c : cases) {
         auto state = freshRecord();
@@ -78,7 +77,11 @@ TEST(CombDesign, ResonatorFeedbackFallsShortInProportionToTheDelayTime) {
 TEST(CombKernel, ImpulseReachesEachMultipleOfTheDelay) {
     // Resonance 0: no feedback, so an impulse gives the input term at 0 and
     // each tap m·D split over two samples by its own fraction.
-    struct Case { int code; float cutoff; std::vector<float> weights; };
+    struct Case {
+        int code;
+        float cutoff;
+        std::vector<float> weights;
+    };
     const Case cases[] = {
         {kTypeCodeResonator, 0.5f, {0.8f, -0.8f}},
         {kTypeCodeComb2x, 0.0f, {0.75f, 0.75f}},
@@ -151,7 +154,8 @@ TEST(CombKernel, StaysFiniteOnNoiseAtEverySetting) {
                     FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
                     auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
                                         5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite) << code << " " << cutoff << " " << resonance << " " << rate;
+                    EXPECT_TRUE(run.finite)
+                        << code << " " << cutoff << " " << resonance << " " << rate;
                     if (run.peak > 1000.0f)
                         std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
                                     cutoff, resonance, rate, run.peak);

@@ -25,7 +25,11 @@ std::vector<float> impulseResponse(FilterKernel kernel, FilterState* state, int 
 }
 
 TEST(Delay, ImpulseComesOutOnceAfterTheLength) {
-    struct Case { int rate; float cutoff; int length; };
+    struct Case {
+        int rate;
+        float cutoff;
+        int length;
+    };
     for (Case c : {Case{44100, 1.0f, 11025}, Case{192000, 1.0f, 32767}, Case{48000, 0.5f, 6000}}) {
         auto state = freshRecord();
         FilterKernel kernel = designFilter(c.rate, kTypeCodeDelay, c.cutoff, 0.7f, state.get());
@@ -117,7 +121,9 @@ TEST(Diffuser, EightTapsAtCutoffZero) {
     std::vector<float> x = impulseResponse(kernel, state.get(), 1000);
     std::set<int> positive = {71, 223, 285, 347}, negative = {143, 158, 355, 429};
     for (int i = 0; i < 1000; ++i) {
-        float expected = positive.count(i) ? 4.0f / 15.0f : negative.count(i) ? -4.0f / 15.0f : 0.0f;
+        float expected = positive.count(i)   ? 4.0f / 15.0f
+                         : negative.count(i) ? -4.0f / 15.0f
+                                             : 0.0f;
         ASSERT_NEAR(x[i], expected, 1e-5f) << i;
     }
 }
@@ -140,7 +146,8 @@ TEST(Diffuser, ThirtyTapsAtHalfCutoff) {
     for (int i = 0; i < 11000; ++i) {
         if (std::fabs(x[i]) < 1e-4f) continue;
         ++nonzero;
-        auto slot = std::find(w + kDiffuserWordTapDelays, w + kDiffuserWordTapDelays + 30, (float)i);
+        auto slot =
+            std::find(w + kDiffuserWordTapDelays, w + kDiffuserWordTapDelays + 30, (float)i);
         int index = (int)(slot - (w + kDiffuserWordTapDelays));
         ASSERT_LT(index, 30) << i;
         EXPECT_NEAR(x[i], index < 15 ? 2.0f / 15.0f : -2.0f / 15.0f, 1e-5f) << i;
@@ -158,7 +165,10 @@ TEST(Diffuser, CoincidingTapsAddUp) {
 TEST(Diffuser, FeedbackSmoothingBelowAndAbove44100Hz) {
     // 38400 / rate from 44100 Hz up; below that the 44100 Hz value, which
     // keeps the smoother's own pole where the loops stay bounded.
-    struct Case { int rate; float smooth; };
+    struct Case {
+        int rate;
+        float smooth;
+    };
     for (Case c : {Case{8000, 38400.0f / 44100.0f}, Case{22050, 38400.0f / 44100.0f},
                    Case{38400, 38400.0f / 44100.0f}, Case{44099, 38400.0f / 44100.0f},
                    Case{44100, 38400.0f / 44100.0f}, Case{48000, 0.8f}, Case{96000, 0.4f},
@@ -182,8 +192,8 @@ TEST(Diffuser, StaysBoundedAtLowRatesWithFullResonance) {
             for (float cutoff : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
                 auto state = freshRecord();
                 FilterKernel kernel = designFilter(rate, code, cutoff, 1.0f, state.get());
-                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                    30L * rate, 0.5f, (uint32_t)(rate + code));
+                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); }, 30L * rate,
+                                    0.5f, (uint32_t)(rate + code));
                 EXPECT_TRUE(run.finite);
                 EXPECT_LT(run.peak, 10.0f) << code << " at " << rate << " Hz, cutoff " << cutoff;
             }
@@ -200,7 +210,8 @@ TEST(Diffuser, ResetKeepsTheTapTableAndClearsTheRest) {
         resetFilterState(state.get());
         int n = (int)state->w[kDiffuserWordTapCount];
         for (int i = 0; i < kFilterStateWords; ++i) {
-            bool design = i < 20 || (i >= kDiffuserWordTapDelays && i < kDiffuserWordTapDelays + n) ||
+            bool design = i < 20 ||
+                          (i >= kDiffuserWordTapDelays && i < kDiffuserWordTapDelays + n) ||
                           i > 36767;
             ASSERT_EQ(state->w[i], design ? before->w[i] : 0.0f) << code << " word " << i;
         }
@@ -251,7 +262,8 @@ TEST(DelayTypes, StayFiniteOnNoiseAtEverySetting) {
                     FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
                     auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
                                         5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite) << code << " " << cutoff << " " << resonance << " " << rate;
+                    EXPECT_TRUE(run.finite)
+                        << code << " " << cutoff << " " << resonance << " " << rate;
                     if (run.peak > 1000.0f)
                         std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
                                     cutoff, resonance, rate, run.peak);

@@ -21,24 +21,24 @@ float referenceShape(int type, float drive, float s) {
     float k2 = 50.0f * drive * drive * drive;
     float k4 = 100.0f * drive * drive * drive;
     switch (type) {
-    case 2:
-        return s * (1.0f + k2 / 4.0f) / (1.0f + k2 * std::fabs(s));
-    case 3:
-        return s * (1.0f + k2 / 4.0f) / (1.0f + k2 * (s < 0.0f ? 4.0f : 0.25f) * std::fabs(s));
-    case 4:
-        return s * (1.0f + k4 / 16.0f) / (1.0f + k4 * s * s);
-    case 5: {
-        float c = fastExp(-5.0f * drive);
-        return clampRange(s, -c, c);
-    }
-    case 6: {
-        float q = 4.0f * fastExp(6.0f * (1.0f - drive));
-        float sigma = s < 0.0f ? -1.0f : 1.0f;
-        float level = (float)truncToInt(std::sqrt(sigma * q * s));
-        return sigma * level * level * (1.0f / q);
-    }
-    default:
-        return s * fastCos(fastExp(6.0f * drive) / 5.0f * s);
+        case 2:
+            return s * (1.0f + k2 / 4.0f) / (1.0f + k2 * std::fabs(s));
+        case 3:
+            return s * (1.0f + k2 / 4.0f) / (1.0f + k2 * (s < 0.0f ? 4.0f : 0.25f) * std::fabs(s));
+        case 4:
+            return s * (1.0f + k4 / 16.0f) / (1.0f + k4 * s * s);
+        case 5: {
+            float c = fastExp(-5.0f * drive);
+            return clampRange(s, -c, c);
+        }
+        case 6: {
+            float q = 4.0f * fastExp(6.0f * (1.0f - drive));
+            float sigma = s < 0.0f ? -1.0f : 1.0f;
+            float level = (float)truncToInt(std::sqrt(sigma * q * s));
+            return sigma * level * level * (1.0f / q);
+        }
+        default:
+            return s * fastCos(fastExp(6.0f * drive) / 5.0f * s);
     }
 }
 
@@ -95,7 +95,8 @@ Distortion stageWith(int type, float drive, float leftMemory = 0.0f, float right
 // Least-squares gain of out against in.
 float gainOf(const std::vector<float>& in, const std::vector<float>& out, int from) {
     double num = 0, den = 0;
-    for (size_t i = from; i < in.size(); ++i) num += (double)in[i] * out[i], den += (double)in[i] * in[i];
+    for (size_t i = from; i < in.size(); ++i)
+        num += (double)in[i] * out[i], den += (double)in[i] * in[i];
     return (float)(num / den);
 }
 
@@ -136,7 +137,9 @@ TEST(Distortion, TypesOutsideOneToEightChangeNothing) {
 }
 
 TEST(Distortion, VolumeFollowsTheFastExponentialOfDrive) {
-    struct Case { float drive, gain, tolerance; };
+    struct Case {
+        float drive, gain, tolerance;
+    };
     for (Case c : {Case{0.5f, 1.0f, 0.0f}, Case{0.0f, 0.137f, 0.002f}, Case{1.0f, 7.42f, 0.01f}}) {
         Distortion d = stageWith(1, c.drive, 0.125f, 0.25f);
         Noise noise(3);
@@ -174,7 +177,10 @@ TEST(Distortion, ShapersPassUnchangedAtNegligibleDrive) {
 TEST(Distortion, SmallDriveGainsAboveTheThreshold) {
     // Types 6 and 7 add the two steps; the others take their mean. Pow2
     // runs at drive 0 too and doubles small signals.
-    struct Case { int type; float drive, amplitude, gain, tolerance; };
+    struct Case {
+        int type;
+        float drive, amplitude, gain, tolerance;
+    };
     for (Case c : {Case{2, 0.00011f, 0.5f, 1.0f, 0.01f}, Case{3, 0.00011f, 0.5f, 1.0f, 0.01f},
                    Case{4, 0.00011f, 0.5f, 1.0f, 0.01f}, Case{5, 0.00011f, 0.5f, 1.0f, 0.01f},
                    Case{6, 0.00011f, 0.5f, 2.0f, 0.1f}, Case{7, 0.00011f, 0.5f, 2.0f, 0.01f},
@@ -193,15 +199,19 @@ TEST(Distortion, FullDriveClipAndCrushSettleOnFixedLevels) {
     // Bitcrush at drive 1: Q = 4, so a settled 0.3 gives 0.25 per step and
     // 0.5 in all; anything below 0.25 is silence. Hard clip at drive 1 clips
     // at fastExp(-5) and scales the sum by fastExp(2)/2: about 0.051.
-    struct Case { int type; float input, output, tolerance; };
-    for (Case c : {Case{6, 0.3f, 0.5f, 0.0f}, Case{6, -0.3f, -0.5f, 0.0f},
-                   Case{6, 0.24f, 0.0f, 0.0f}, Case{6, -0.2f, 0.0f, 0.0f},
-                   Case{6, 1.2f, 2.0f, 0.0f}, Case{5, 0.3f, 0.051f, 0.001f},
-                   Case{5, -0.9f, -0.051f, 0.001f}}) {
+    struct Case {
+        int type;
+        float input, output, tolerance;
+    };
+    for (Case c :
+         {Case{6, 0.3f, 0.5f, 0.0f}, Case{6, -0.3f, -0.5f, 0.0f}, Case{6, 0.24f, 0.0f, 0.0f},
+          Case{6, -0.2f, 0.0f, 0.0f}, Case{6, 1.2f, 2.0f, 0.0f}, Case{5, 0.3f, 0.051f, 0.001f},
+          Case{5, -0.9f, -0.051f, 0.001f}}) {
         Distortion d = stageWith(c.type, 1.0f);
         std::vector<float> left(300, c.input), right(300, c.input);
         d.process(left.data(), right.data(), 300);
-        for (int i = 100; i < 300; ++i) ASSERT_NEAR(left[i], c.output, c.tolerance) << c.type << " " << c.input;
+        for (int i = 100; i < 300; ++i)
+            ASSERT_NEAR(left[i], c.output, c.tolerance) << c.type << " " << c.input;
         EXPECT_EQ(left[299], left[100]);
     }
 }
@@ -295,7 +305,8 @@ TEST(Distortion, StaysFiniteOnNoiseAtEveryTypeAndDrive) {
                         d.process(block, right, n);
                     },
                     5L * rate, 0.5f, (uint32_t)(type * 7 + rate));
-                EXPECT_TRUE(run.finite) << "type " << type << " drive " << drive << " rate " << rate;
+                EXPECT_TRUE(run.finite)
+                    << "type " << type << " drive " << drive << " rate " << rate;
                 if (run.peak > 1000.0f)
                     std::printf("distortion type %d drive %g at %d Hz peaks at %g\n", type, drive,
                                 rate, run.peak);

@@ -14,17 +14,18 @@ namespace {
 using delay_mod_test::Noise;
 
 std::vector<float> probeValues() {
-    std::vector<float> values = {0.0f,       -0.0f,      1.0f,        -1.0f,     3.1415925f,
-                                 3.1415927f, -3.1415927f, 1.5707964f, 2.5f,      -2.5f,
-                                 4.0f,       -40.0f,     1e30f,       -1e30f,    INFINITY,
-                                 -INFINITY,  NAN,        1e-40f,      -1e-40f,   2147483520.0f,
-                                 3.14159f,   6.2831f,    0.5f};
+    std::vector<float> values = {
+        0.0f, -0.0f,  1.0f,    -1.0f,         3.1415925f, 3.1415927f, -3.1415927f, 1.5707964f,
+        2.5f, -2.5f,  4.0f,    -40.0f,        1e30f,      -1e30f,     INFINITY,    -INFINITY,
+        NAN,  1e-40f, -1e-40f, 2147483520.0f, 3.14159f,   6.2831f,    0.5f};
     Noise noise(5);
     for (int i = 0; i < 4000; ++i) values.push_back(noise.next(i < 2000 ? 4.0f : 40.0f));
     return values;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(FastMathSse, FourLanesGiveTheScalarRoutinesBits) {
     std::vector<float> values = probeValues();
@@ -47,7 +48,8 @@ TEST(FastMathSse, ConversionTruncatesAndMarksOutOfRange) {
     EXPECT_EQ(truncToIntSse(2.9f), 2);
     EXPECT_EQ(truncToIntSse(-2.9f), -2);
     EXPECT_EQ(truncToIntSse(-2147483648.0f), INT32_MIN);
-    for (float x : {2147483648.0f, 1e20f, -1e20f, INFINITY, NAN}) EXPECT_EQ(truncToIntSse(x), INT32_MIN);
+    for (float x : {2147483648.0f, 1e20f, -1e20f, INFINITY, NAN})
+        EXPECT_EQ(truncToIntSse(x), INT32_MIN);
 }
 
 TEST(FastMathSse, FractionIsWhatTruncationLeaves) {

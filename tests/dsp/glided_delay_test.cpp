@@ -38,18 +38,18 @@ void referenceKernel(int code, float* x, int n, FilterState* s) {
         };
         float y = 0.0f, k = 0.0f;
         switch (code) {
-        case kTypeCodeResonator:
-            y = xp - tap(d), k = w[15];
-            break;
-        case kTypeCodeComb2x:
-            y = (tap(d) + xp) * 0.5f, k = 2.0f * w[15];
-            break;
-        case kTypeCodeComb3x:
-            y = xp - tap(d) + tap(2.0f * d), k = 0.49f * w[15];
-            break;
-        case kTypeCodeComb5x:
-            y = xp - tap(d) + tap(2.0f * d) - tap(3.0f * d) + tap(4.0f * d), k = 0.25f * w[15];
-            break;
+            case kTypeCodeResonator:
+                y = xp - tap(d), k = w[15];
+                break;
+            case kTypeCodeComb2x:
+                y = (tap(d) + xp) * 0.5f, k = 2.0f * w[15];
+                break;
+            case kTypeCodeComb3x:
+                y = xp - tap(d) + tap(2.0f * d), k = 0.49f * w[15];
+                break;
+            case kTypeCodeComb5x:
+                y = xp - tap(d) + tap(2.0f * d) - tap(3.0f * d) + tap(4.0f * d), k = 0.25f * w[15];
+                break;
         }
         if (code == kTypeCodeDelay) {
             x[i] = tap(d);

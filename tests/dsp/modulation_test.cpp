@@ -133,7 +133,11 @@ TEST(AmKernel, FullDepthGatesWithHalfWaveArches) {
 }
 
 TEST(AmDesign, RateFromCutoffAtAnyRate) {
-    struct Case { int rate; float cutoff; double hertz; };
+    struct Case {
+        int rate;
+        float cutoff;
+        double hertz;
+    };
     for (Case c : {Case{44100, 0.0f, 24.6}, Case{44100, 1.0f, 9922.5}, Case{96000, 1.0f, 9922.5},
                    Case{22050, 0.5f, 9922.5 * std::exp(-3.0)}}) {
         auto state = freshRecord();
@@ -144,7 +148,10 @@ TEST(AmDesign, RateFromCutoffAtAnyRate) {
 }
 
 TEST(ResampleDesign, HoldLengthFollowsCutoff) {
-    struct Case { float cutoff; float holdLength; };
+    struct Case {
+        float cutoff;
+        float holdLength;
+    };
     for (int rate : {22050, 44100, 96000})
         for (Case c : {Case{0.0f, 292}, Case{0.25f, 65}, Case{0.5f, 14}, Case{0.75f, 3},
                        Case{0.84f, 1}, Case{1.0f, 1}}) {
@@ -167,7 +174,8 @@ TEST(ResampleKernel, HoldsTheMeanOfEachRun) {
     kernel(x.data() + 500, 400, state.get());
     for (int i = 0; i < 291; ++i) ASSERT_EQ(x[i], 0.0f) << i;
     for (int run = 0; run < 2; ++run) {
-        double mean = std::accumulate(in.begin() + 292 * run, in.begin() + 292 * (run + 1), 0.0) / 292;
+        double mean =
+            std::accumulate(in.begin() + 292 * run, in.begin() + 292 * (run + 1), 0.0) / 292;
         for (int i = 291 + 292 * run; i < 291 + 292 * (run + 1); ++i)
             ASSERT_NEAR(x[i], mean, 1e-6) << i;
         EXPECT_EQ(x[291 + 292 * run], x[290 + 292 * (run + 1)]);
@@ -197,12 +205,18 @@ TEST(ResampleKernel, ShorterHoldCompletesAtOnce) {
 }
 
 TEST(FmDesign, RateDepthCoefficientAndWaveform) {
-    struct Case { int code; float cutoff, resonance; double hertz; float depth, coef, wave; };
+    struct Case {
+        int code;
+        float cutoff, resonance;
+        double hertz;
+        float depth, coef, wave;
+    };
     const float increment0 = (float)(std::exp(-6.0) * 0.45 * 0.25);
-    for (Case c : {Case{kTypeCodeFmSine, 0.0f, 1.0f, 4961.25, 0.0f, 0.9f, 0},
-                   Case{kTypeCodeFmTri, 0.5f, 1.0f, 4961.25, 0.25f / 0.1125f * 10, 0.070115f, 1},
-                   Case{kTypeCodeFmSaw, 1.0f, 0.0f, 12.3, 32752.0f, 0.020025f, 2},
-                   Case{kTypeCodeFmSquare, 0.1f, 0.0f, 12.3, 0.01f / increment0 * 10, 0.66006f, 4}}) {
+    for (Case c :
+         {Case{kTypeCodeFmSine, 0.0f, 1.0f, 4961.25, 0.0f, 0.9f, 0},
+          Case{kTypeCodeFmTri, 0.5f, 1.0f, 4961.25, 0.25f / 0.1125f * 10, 0.070115f, 1},
+          Case{kTypeCodeFmSaw, 1.0f, 0.0f, 12.3, 32752.0f, 0.020025f, 2},
+          Case{kTypeCodeFmSquare, 0.1f, 0.0f, 12.3, 0.01f / increment0 * 10, 0.66006f, 4}}) {
         auto state = freshRecord();
         designFilter(44100, c.code, c.cutoff, c.resonance, state.get());
         const float* w = state->w;
@@ -317,7 +331,8 @@ TEST(ModulationTypes, StayFiniteOnNoiseAtEverySetting) {
                     FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
                     auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
                                         5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite) << code << " " << cutoff << " " << resonance << " " << rate;
+                    EXPECT_TRUE(run.finite)
+                        << code << " " << cutoff << " " << resonance << " " << rate;
                     if (run.peak > 1000.0f)
                         std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
                                     cutoff, resonance, rate, run.peak);
