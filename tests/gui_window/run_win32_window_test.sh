@@ -2,7 +2,7 @@
 # Runs the Windows toolkit test in wine on a private Xvfb display, takes a
 # screenshot of the screen while the window shows, and keeps both in the
 # artefact directory. Exit 77 (skipped) when Xvfb, ImageMagick or wine is missing.
-#   run_gui_wine_test.sh <test.exe> <artefact directory> <wine-run script>
+#   run_win32_window_test.sh <test.exe> <artefact directory> <wine-run script>
 set -uo pipefail
 exe=$1
 out=$2
@@ -11,7 +11,7 @@ for tool in Xvfb import /usr/lib/wine/wine64; do
   command -v "$tool" > /dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
 done
 mkdir -p "$out"
-rm -f "$out/ready" "$out/shot-done" "$out/gui_wine_screenshot.png"
+rm -f "$out/ready" "$out/shot-done" "$out/win32_window_screenshot.png"
 
 # A display of our own, numbered by the server.
 displayFile=$(mktemp)
@@ -32,7 +32,7 @@ for _ in $(seq 1200); do
   sleep 0.05
 done
 if [ -e "$out/ready" ]; then
-  import -window root "$out/gui_wine_screenshot.png" && echo "screenshot: $out/gui_wine_screenshot.png"
+  import -window root "$out/win32_window_screenshot.png" && echo "screenshot: $out/win32_window_screenshot.png"
 fi
 touch "$out/shot-done"
 wait $program

@@ -3,7 +3,7 @@
 // each kind lives in it, and real input turns the knob, presses the buttons
 // and picks a menu entry. Exit code 0 when every control reacted.
 //
-//   vornak_gui_wine_test <artefact directory>
+//   vornak_win32_window_test <artefact directory>
 //
 // Handshake with the driving script: the program writes <dir>/ready once the
 // window is drawn and waits for <dir>/shot-done (the script's screenshot)
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     if (!child) return 4;
     frame->draw();
     pump(500);
-    writePng(frame->surface(), dir + "/gui_wine_frame.png");
+    writePng(frame->surface(), dir + "/win32_window_frame.png");
 
     // Let the driving script take its screenshot of the real window.
     if (FILE* f = std::fopen((dir + "/ready").c_str(), "w")) std::fclose(f);
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     check(menu->getCurrent() == 0, "menu entry chosen in the system menu");
 
     pump(200);
-    writePng(frame->surface(), dir + "/gui_wine_after_input.png");
+    writePng(frame->surface(), dir + "/win32_window_after_input.png");
     std::printf("%d value changes\n", listener.changes);
     editor->close();
     DestroyWindow(host);

@@ -1,0 +1,217 @@
+// The toolkit in a real X11 window (run on an Xvfb display): a top-level
+// window stands in for the host's, the frame's child window lives in it,
+// the pixels on the server are compared with the frame's own, and events
+// sent to the windows turn a knob, light a button and pick an entry of the
+// toolkit's own pop-up menu. Exit code 0 when all of it worked.
+//
+//   vornak_x11_window_test <artefact directory>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gui/platform/headless/png_writer.h"
+#include "gui/vstgui.h"
+#include "vst/audio_effect.h"
+
+namespace {
+
+class Effect : public AudioEffect {
+public:
+    Effect() : AudioEffect(nullptr, 1, 12) {}
+    void processReplacing(float**, float**, VstInt32) override {}
+};
+
+class Listener : public CControlListener {
+public:
+    void valueChanged(CDrawContext*, CControl* control) override {
+        std::printf("valueChanged tag %ld value %g\n", control->getTag(), control->getValue());
+    }
+};
+
+class Editor : public AEffGUIEditor {
+public:
+    explicit Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
+        rect.right = 778;
+        rect.bottom = 167;
+    }
+    bool open(void* parent) override {
+        AEffGUIEditor::open(parent);
+        frame = new CFrame(CRect(0, 0, 778, 167), parent, this);
+        return true;
+    }
+    void close() override {
+        delete frame;
+        frame = nullptr;
+    }
+};
+
+// The host's side: its own connection, as a real host has.
+Display* host = nullptr;
+
+void idleFor(Editor& editor, int milliseconds) {
+    for (int t = 0; t < milliseconds; t += 10) {
+        XSync(host, False);
+        editor.idle();
+        usleep(10000);
+    }
+}
+
+void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
+    XEvent e{};
+    if (type == MotionNotify) {
+        e.xmotion.type = MotionNotify;
+        e.xmotion.window = target;
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        e.xmotion.state = state;
+        XSendEvent(host, target, False, PointerMotionMask, &e);
+    } else {
+        e.xbutton.type = type;
+        e.xbutton.window = target;
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.button = button;
+        e.xbutton.state = state;
+        XSendEvent(host, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XFlush(host);
+}
+
+Window onlyChild(Window parent) {
+    Window root, parentOut, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (XQueryTree(host, parent, &root, &parentOut, &children, &count) && count > 0)
+        found = children[count - 1];
+    if (children) XFree(children);
+    return found;
+}
+
+// The topmost mapped override-redirect window: the toolkit's pop-up menu.
+Window popupWindow() {
+    Window root, parentOut, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XQueryTree(host, DefaultRootWindow(host), &root, &parentOut, &children, &count);
+    for (unsigned i = count; i-- > 0 && !found;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : ".";
+    host = XOpenDisplay(nullptr);
+    if (!host) {
+        std::printf("no X display\n");
+        return 77;
+    }
+    const Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
+    XMapWindow(host, parent);
+    XSync(host, False);
+
+    Effect effect;
+    auto* editor = new Editor(&effect);
+    Listener listener;
+    editor->setKnobMode(kLinearMode);
+    editor->open(reinterpret_cast<void*>(parent));
+    CFrame* frame = editor->getFrame();
+    CBitmap* face = new CBitmap(128);
+    frame->setBackground(face);
+    CBitmap* handle = new CBitmap(130);
+    CBitmap* switchBitmap = new CBitmap(132);
+    auto* knob = new CKnob(CRect(157, 14, 218, 75), &listener, 1, face, handle, CPoint(157, 14));
+    knob->setTransparency(true);
+    knob->setInsetValue(6);
+    knob->setValue(0.3f);
+    frame->addView(knob);
+    auto* menu = new COptionMenu(CRect(78, 39, 144, 53), &listener, 110, nullptr, nullptr,
+                                 kCheckStyle | kShadowText);
+    menu->setBackColor(CColor{75, 75, 75, 255});
+    menu->setFrameColor(CColor{75, 75, 75, 255});
+    menu->setNbItemsPerColumn(3);
+    for (const char* name : {"off", "LP 30dB", "LP 12dB", "HP 30dB", "BP 6dB"}) menu->addEntry(name);
+    menu->setCurrent(1);
+    frame->addView(menu);
+    auto* onOff = new COnOffButton(CRect(354, 117, 369, 131), &listener, 7, switchBitmap, 0);
+    onOff->setTransparency(true);
+    frame->addView(onOff);
+    for (CBitmap* b : {handle, switchBitmap, face}) b->forget();
+    frame->draw();
+    idleFor(*editor, 300);
+
+    int failures = 0;
+    auto check = [&](bool ok, const char* what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+        failures += !ok;
+    };
+    const Window child = onlyChild(parent);
+    check(child != 0, "child window inside the host's window");
+
+    // What the server shows is the frame's surface.
+    XImage* shown = XGetImage(host, child, 0, 0, 778, 167, AllPlanes, ZPixmap);
+    int mismatches = 0;
+    if (shown) {
+        PixelSurface screen(778, 167);
+        for (int y = 0; y < 167; ++y)
+            for (int x = 0; x < 778; ++x) {
+                const unsigned long p = XGetPixel(shown, x, y);
+                screen.setPixel(x, y, 0xFF000000u | (uint32_t)(p & 0xFFFFFF));
+                mismatches += (screen.pixel(x, y) & 0xFFFFFF) != (frame->surface().pixel(x, y) & 0xFFFFFF);
+            }
+        writePng(screen, dir + "/x11_window_screenshot.png");
+        XDestroyImage(shown);
+    }
+    check(shown && mismatches == 0, "window pixels equal the frame's surface");
+
+    // Knob: press, drag 60 pixels up, release.
+    send(child, ButtonPress, 187, 44, Button1, 0);
+    for (int y = 40; y >= -16; y -= 8) send(child, MotionNotify, 187, y, 0, Button1Mask);
+    send(child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    idleFor(*editor, 100);
+    check(knob->getValue() > 0.55f && knob->getValue() < 0.65f, "knob turned by a drag");
+
+    send(child, ButtonPress, 361, 124, Button1, 0);
+    send(child, ButtonRelease, 361, 124, Button1, Button1Mask);
+    idleFor(*editor, 100);
+    check(onOff->getValue() == 1.0f, "on/off button toggled");
+
+    // Menu: a click opens the toolkit's pop-up; a release over the third
+    // entry (rows of 16 pixels below a 1-pixel border) chooses it.
+    send(child, ButtonPress, 110, 46, Button1, 0);
+    send(child, ButtonRelease, 110, 46, Button1, Button1Mask);
+    idleFor(*editor, 200);
+    const Window popup = popupWindow();
+    check(popup != 0, "pop-up menu shown");
+    if (popup) {
+        // Keep a picture of the menu as the server shows it.
+        XWindowAttributes a;
+        XGetWindowAttributes(host, popup, &a);
+        if (XImage* image = XGetImage(host, popup, 0, 0, (unsigned)a.width, (unsigned)a.height,
+                                      AllPlanes, ZPixmap)) {
+            PixelSurface picture(a.width, a.height);
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    picture.setPixel(x, y, 0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
+            writePng(picture, dir + "/x11_popup_menu.png");
+            XDestroyImage(image);
+        }
+        send(popup, MotionNotify, 30, 1 + 2 * 16 + 8, 0, 0);
+        send(popup, ButtonRelease, 30, 1 + 2 * 16 + 8, Button1, Button1Mask);
+        idleFor(*editor, 200);
+    }
+    check(menu->getCurrent() == 2, "menu entry chosen in the pop-up");
+    check(popupWindow() == 0, "pop-up closed");
+
+    editor->close();
+    XDestroyWindow(host, parent);
+    XCloseDisplay(host);
+    return failures == 0 ? 0 : 1;
+}
