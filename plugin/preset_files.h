@@ -1,0 +1,32 @@
+// The editor's four preset-file commands: save or load the current program
+// (fxp) or the whole bank (fxb) through a file dialog. They run on the
+// user-interface thread; the editor's buttons call them.
+#pragma once
+
+#include <string>
+
+#include "plugin/file_chooser.h"
+
+class MxAudio;
+
+enum class PresetFileResult {
+    cancelled,  // the user closed the dialog; nothing changed
+    done,       // the file was written, or read and applied
+    failed,     // the file could not be written or read (or no dialog could be
+                // shown); nothing changed
+    rejected,   // the file was read but is not a Vornak preset; nothing changed
+};
+
+PresetFileResult saveProgramFile(MxAudio& effect, FileChooser& chooser);
+PresetFileResult saveBankFile(MxAudio& effect, FileChooser& chooser);
+PresetFileResult loadProgramFile(MxAudio& effect, FileChooser& chooser);
+PresetFileResult loadBankFile(MxAudio& effect, FileChooser& chooser);
+
+// The dialogs' file-type lists.
+extern const FileFilter programFileFilters[2];
+extern const FileFilter bankFileFilters[2];
+
+// The path a save writes to: path with extension (".fxp", ".fxb") appended
+// when the file name has no '.' (a dot in a folder name does not count;
+// '/' and '\' both separate folders), or when path is empty.
+std::string withPresetExtension(const std::string& path, const char* extension);
