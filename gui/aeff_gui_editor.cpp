@@ -24,22 +24,32 @@ bool AEffGUIEditor::open(void* parent) {
     return true;
 }
 
-void AEffGUIEditor::close() { systemWindow = nullptr; }
+void AEffGUIEditor::close() {
+    systemWindow = nullptr;
+}
 
 void AEffGUIEditor::idle() {
     if (frame) frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(VstInt32, VstInt32, float) { return false; }
-bool AEffGUIEditor::onKeyUp(VstInt32, VstInt32, float) { return false; }
+bool AEffGUIEditor::onKeyDown(VstInt32, VstInt32, float) {
+    return false;
+}
+bool AEffGUIEditor::onKeyUp(VstInt32, VstInt32, float) {
+    return false;
+}
 
 bool AEffGUIEditor::onWheel(float distance) {
     return frame && frame->onWheel(frame->getLastMousePosition(), distance, 0);
 }
 
-bool AEffGUIEditor::setKnobMode(VstInt32 mode) { return setGlobalKnobMode(mode); }
+bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
+    return setGlobalKnobMode(mode);
+}
 
-VstInt32 AEffGUIEditor::getKnobMode() { return getGlobalKnobMode(); }
+VstInt32 AEffGUIEditor::getKnobMode() {
+    return getGlobalKnobMode();
+}
 
 bool AEffGUIEditor::isParameterIndex(VstInt32 index) const {
     return effect && index >= 0 && index < effect->getAeffect()->numParams;

@@ -7,7 +7,9 @@ namespace {
 uint32_t read32(const uint8_t* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
-uint16_t read16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+uint16_t read16(const uint8_t* p) {
+    return (uint16_t)(p[0] | p[1] << 8);
+}
 
 // The pixel array follows the header and palette unless a file header says
 // where it starts (pixelOffset, counted from data).
@@ -58,21 +60,21 @@ bool decode(const uint8_t* data, size_t size, size_t headerStart, size_t pixelOf
         uint32_t* dst = image.row(y);
         for (int32_t x = 0; x < width; ++x) {
             switch (bits) {
-            case 32:
-            case 24: {
-                const uint8_t* p = src + (size_t)x * (bits / 8);
-                dst[x] = 0xFF000000u | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
-                break;
-            }
-            case 8:
-                dst[x] = palette[src[x]];
-                break;
-            case 4:
-                dst[x] = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F];
-                break;
-            default:
-                dst[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1];
-                break;
+                case 32:
+                case 24: {
+                    const uint8_t* p = src + (size_t)x * (bits / 8);
+                    dst[x] = 0xFF000000u | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
+                    break;
+                }
+                case 8:
+                    dst[x] = palette[src[x]];
+                    break;
+                case 4:
+                    dst[x] = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F];
+                    break;
+                default:
+                    dst[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1];
+                    break;
             }
         }
     }

@@ -16,7 +16,9 @@ CDrawContext::CDrawContext(PixelSurface* surface, CFrame* frame) : target(surfac
     resetClipRect();
 }
 
-void CDrawContext::resetClipRect() { clip = target ? target->bounds() : CRect(); }
+void CDrawContext::resetClipRect() {
+    clip = target ? target->bounds() : CRect();
+}
 
 CRect CDrawContext::clipInSurface() const {
     CRect r = clip;
@@ -113,8 +115,8 @@ void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     for (CCoord y = rect.top; y < rect.bottom; ++y)
         for (CCoord x = rect.left; x < rect.right; ++x) {
             if (!inside(x, y)) continue;
-            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                              !inside(x, y + 1);
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (style != kDrawStroked && !(edge && style == kDrawFilledAndStroked))
                 plot(x, y, fillColor);
             if (style != kDrawFilled && edge) plot(x, y, frameColor);
@@ -134,7 +136,9 @@ CColor CDrawContext::getPoint(const CPoint& point) const {
     return target->color(point.h + offset.h, point.v + offset.v);
 }
 
-void CDrawContext::setFont(CFont fontID, long /*size*/, long /*style*/) { font = fontID; }
+void CDrawContext::setFont(CFont fontID, long /*size*/, long /*style*/) {
+    font = fontID;
+}
 
 CCoord CDrawContext::getStringWidth(const char* text) {
     CCoord width = 0;

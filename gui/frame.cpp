@@ -9,8 +9,7 @@
 #include "gui/view.h"
 
 CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
-    : size(size), systemWindow(systemWindow), editor(editor),
-      pixels(size.width(), size.height()) {
+    : size(size), systemWindow(systemWindow), editor(editor), pixels(size.width(), size.height()) {
     // The surface must exist before the window does: the window shows it.
     platform = systemWindow ? createNativeWindow(*this, systemWindow) : createHeadlessWindow(*this);
     if (!platform) platform = createHeadlessWindow(*this);

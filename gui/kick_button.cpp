@@ -10,8 +10,7 @@ CKickButton::CKickButton(const CRect& size, CControlListener* listener, long tag
 
 void CKickButton::draw(CDrawContext* context) {
     if (!pBackground) return;
-    const CPoint where(backOffset.h,
-                       backOffset.v + (getValue() >= 0.5f ? heightOfOneImage : 0));
+    const CPoint where(backOffset.h, backOffset.v + (getValue() >= 0.5f ? heightOfOneImage : 0));
     if (getTransparency())
         pBackground->drawTransparent(context, size, where);
     else

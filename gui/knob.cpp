@@ -11,7 +11,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Rounds to the nearest pixel; halves go up (towards +infinity).
-CCoord nearestPixel(float v) { return (CCoord)std::floor(v + 0.5f); }
+CCoord nearestPixel(float v) {
+    return (CCoord)std::floor(v + 0.5f);
+}
 
 }  // namespace
 
@@ -134,18 +136,18 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const long& buttons) {
     // value does not jump when Shift is pressed or released.
     if ((buttons & kModifierMask) != dragModifiers) startDrag(where, buttons);
     switch (dragMode) {
-    case kLinearMode: {
-        const float range = (buttons & kShift) ? linearRange * zoomFactor : linearRange;
-        const float diff = (float)((where.h - firstPoint.h) + (firstPoint.v - where.v));
-        applyValue(entryValue + diff * (vmax - vmin) / range);
-        break;
-    }
-    case kRelativCircularMode:
-        applyValue(entryValue + (valueFromPoint(where) - entryAngleValue));
-        break;
-    default:
-        applyValue(valueFromPoint(where));
-        break;
+        case kLinearMode: {
+            const float range = (buttons & kShift) ? linearRange * zoomFactor : linearRange;
+            const float diff = (float)((where.h - firstPoint.h) + (firstPoint.v - where.v));
+            applyValue(entryValue + diff * (vmax - vmin) / range);
+            break;
+        }
+        case kRelativCircularMode:
+            applyValue(entryValue + (valueFromPoint(where) - entryAngleValue));
+            break;
+        default:
+            applyValue(valueFromPoint(where));
+            break;
     }
     doIdleStuff();
     return kMouseEventHandled;

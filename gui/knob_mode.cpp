@@ -6,7 +6,9 @@ namespace {
 std::atomic<int> globalKnobMode{kCircularMode};
 }
 
-CKnobMode getGlobalKnobMode() { return (CKnobMode)globalKnobMode.load(std::memory_order_relaxed); }
+CKnobMode getGlobalKnobMode() {
+    return (CKnobMode)globalKnobMode.load(std::memory_order_relaxed);
+}
 
 bool setGlobalKnobMode(long mode) {
     if (mode < kCircularMode || mode > kLinearMode) return false;

@@ -3,8 +3,9 @@
 COffscreenContext::COffscreenContext(CFrame* frame, CCoord width, CCoord height,
                                      const CColor& backgroundColor)
     : CDrawContext(nullptr, frame),
-      ownSurface(width, height, packPixel({backgroundColor.red, backgroundColor.green,
-                                           backgroundColor.blue, 255})) {
+      ownSurface(
+          width, height,
+          packPixel({backgroundColor.red, backgroundColor.green, backgroundColor.blue, 255})) {
     target = &ownSurface;
     resetClipRect();
 }

@@ -101,8 +101,8 @@ bool COptionMenu::isCheckEntry(long index) const {
 
 void COptionMenu::draw(CDrawContext* context) {
     const long index = getCurrent();
-    const char* text = index >= 0 && index < (long)entries.size() ? entries[(size_t)index].c_str()
-                                                                   : "";
+    const char* text =
+        index >= 0 && index < (long)entries.size() ? entries[(size_t)index].c_str() : "";
     drawField(context, text);
 }
 

@@ -18,18 +18,39 @@ public:
     void draw(CDrawContext* context) override;
 
     void setStringConvert(StringConvert convert);
-    void setFont(CFont font) { fontID = font; setDirty(); }
+    void setFont(CFont font) {
+        fontID = font;
+        setDirty();
+    }
     CFont getFont() const { return fontID; }
-    void setFontColor(const CColor& color) { fontColor = color; setDirty(); }
+    void setFontColor(const CColor& color) {
+        fontColor = color;
+        setDirty();
+    }
     CColor getFontColor() const { return fontColor; }
-    void setBackColor(const CColor& color) { backColor = color; setDirty(); }
+    void setBackColor(const CColor& color) {
+        backColor = color;
+        setDirty();
+    }
     CColor getBackColor() const { return backColor; }
-    void setFrameColor(const CColor& color) { frameColor = color; setDirty(); }
+    void setFrameColor(const CColor& color) {
+        frameColor = color;
+        setDirty();
+    }
     CColor getFrameColor() const { return frameColor; }
-    void setShadowColor(const CColor& color) { shadowColor = color; setDirty(); }
+    void setShadowColor(const CColor& color) {
+        shadowColor = color;
+        setDirty();
+    }
     CColor getShadowColor() const { return shadowColor; }
-    void setHoriAlign(CHoriTxtAlign align) { horiAlign = align; setDirty(); }
-    void setStyle(long value) { style = value; setDirty(); }
+    void setHoriAlign(CHoriTxtAlign align) {
+        horiAlign = align;
+        setDirty();
+    }
+    void setStyle(long value) {
+        style = value;
+        setDirty();
+    }
     long getStyle() const { return style; }
 
     // The text the display shows for value.

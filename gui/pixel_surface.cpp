@@ -19,4 +19,6 @@ void PixelSurface::setPixel(CCoord x, CCoord y, uint32_t value) {
     pixels[(size_t)y * (size_t)w + (size_t)x] = value;
 }
 
-void PixelSurface::fill(uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
+void PixelSurface::fill(uint32_t value) {
+    std::fill(pixels.begin(), pixels.end(), value);
+}

@@ -18,10 +18,18 @@ void CView::draw(CDrawContext* context) {
         pBackground->draw(context, size);
 }
 
-CMouseEventResult CView::onMouseDown(CPoint&, const long&) { return kMouseEventNotHandled; }
-CMouseEventResult CView::onMouseUp(CPoint&, const long&) { return kMouseEventNotHandled; }
-CMouseEventResult CView::onMouseMoved(CPoint&, const long&) { return kMouseEventNotHandled; }
-bool CView::onWheel(const CPoint&, float, const long&) { return false; }
+CMouseEventResult CView::onMouseDown(CPoint&, const long&) {
+    return kMouseEventNotHandled;
+}
+CMouseEventResult CView::onMouseUp(CPoint&, const long&) {
+    return kMouseEventNotHandled;
+}
+CMouseEventResult CView::onMouseMoved(CPoint&, const long&) {
+    return kMouseEventNotHandled;
+}
+bool CView::onWheel(const CPoint&, float, const long&) {
+    return false;
+}
 
 void CView::setDirty(bool value) {
     if (value)

@@ -37,11 +37,15 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+Rgb rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 Rgb mix(const Rgb& a, const Rgb& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 struct Canvas {
     int w, h;
@@ -61,9 +65,10 @@ struct Canvas {
 void paint(Canvas& c, float x0, float y0, float x1, float y1,
            const std::function<float(float, float)>& distance,
            const std::function<Rgb(float, float)>& color, float opacity = 1.0f) {
-    for (int y = std::max(0, (int)std::floor(y0) - 1); y < std::min(c.h, (int)std::ceil(y1) + 1); ++y)
-        for (int x = std::max(0, (int)std::floor(x0) - 1); x < std::min(c.w, (int)std::ceil(x1) + 1);
-             ++x) {
+    for (int y = std::max(0, (int)std::floor(y0) - 1); y < std::min(c.h, (int)std::ceil(y1) + 1);
+         ++y)
+        for (int x = std::max(0, (int)std::floor(x0) - 1);
+             x < std::min(c.w, (int)std::ceil(x1) + 1); ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float a = clamp01(0.5f - distance(px, py));
             if (a > 0) c.blend(x, y, color(px, py), a * opacity);
@@ -91,9 +96,11 @@ std::function<float(float, float)> circle(float cx, float cy, float r) {
     return [=](float px, float py) { return std::hypot(px - cx, py - cy) - r; };
 }
 std::function<float(float, float)> ring(float cx, float cy, float r, float halfWidth) {
-    return [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - halfWidth; };
+    return
+        [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - halfWidth; };
 }
-std::function<float(float, float)> segment(float ax, float ay, float bx, float by, float halfWidth) {
+std::function<float(float, float)> segment(float ax, float ay, float bx, float by,
+                                           float halfWidth) {
     return [=](float px, float py) {
         const float dx = bx - ax, dy = by - ay;
         const float t = clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
@@ -226,7 +233,8 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& data) {
     }
 }
 
-void header(std::vector<uint8_t>& o, int w, int h, int bits, uint32_t paletteSize, uint32_t dataSize) {
+void header(std::vector<uint8_t>& o, int w, int h, int bits, uint32_t paletteSize,
+            uint32_t dataSize) {
     const uint32_t offset = 14 + 40 + paletteSize * 4;
     o.push_back('B');
     o.push_back('M');
@@ -326,9 +334,10 @@ struct Box {
     float cy() const { return (top + bottom) / 2.0f; }
 };
 
-const Box kCutoffKnob{157, 14, 218, 75}, kResoKnob{319, 26, 357, 64}, kDriveKnob{156, 112, 194, 150},
-    kMixKnob{294, 112, 332, 150};
-const Box kFilterMenu{78, 39, 144, 53}, kDistMenu{78, 117, 144, 131}, kProgramMenu{437, 100, 515, 114};
+const Box kCutoffKnob{157, 14, 218, 75}, kResoKnob{319, 26, 357, 64},
+    kDriveKnob{156, 112, 194, 150}, kMixKnob{294, 112, 332, 150};
+const Box kFilterMenu{78, 39, 144, 53}, kDistMenu{78, 117, 144, 131},
+    kProgramMenu{437, 100, 515, 114};
 const Box kCutoffDisplay{241, 39, 306, 53}, kResoDisplay{376, 39, 441, 53};
 const Box kFilterRocker{50, 30, 71, 62}, kDistRocker{50, 108, 71, 140};
 const Box kBypass{354, 117, 369, 131}, kRouting{218, 117, 233, 131};
@@ -400,14 +409,13 @@ void drawKnob(Canvas& c, const Box& b) {
     paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, r - 0.2f),
           vertical(rgb(26, 27, 29), rgb(14, 15, 16), b.top, b.bottom));
     const float cap = r - 1.4f;
-    paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, cap),
-          [=](float x, float y) {
-              const float t = clamp01((y - (cy - cap)) / (2 * cap));
-              Rgb base = mix(kCapTop, kCapBottom, t);
-              // A faint sheen towards the upper left.
-              const float d = std::hypot(x - (cx - cap * 0.35f), y - (cy - cap * 0.45f)) / cap;
-              return mix(base, rgb(236, 237, 239), clamp01(0.55f - d) * 0.6f);
-          });
+    paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, cap), [=](float x, float y) {
+        const float t = clamp01((y - (cy - cap)) / (2 * cap));
+        Rgb base = mix(kCapTop, kCapBottom, t);
+        // A faint sheen towards the upper left.
+        const float d = std::hypot(x - (cx - cap * 0.35f), y - (cy - cap * 0.45f)) / cap;
+        return mix(base, rgb(236, 237, 239), clamp01(0.55f - d) * 0.6f);
+    });
     paint(c, b.left, b.top, b.right, b.bottom, ring(cx, cy, cap - 0.5f, 0.5f),
           solid(rgb(240, 241, 243)), 0.35f);
     // Concentric inner face, slightly darker: gives the cap depth.
@@ -457,8 +465,8 @@ void drawRocker(Canvas& c, const Box& b, int pressed) {
 void drawSwitch(Canvas& c, const Box& b, bool lit) {
     const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
     if (!lit) {
-        paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2, roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3),
-              solid(rgb(0, 0, 0)), 0.45f);
+        paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2,
+              roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3), solid(rgb(0, 0, 0)), 0.45f);
         paint(c, x0, y0, x1, y1, roundRect(x0, y0, x1, y1, 3), solid(rgb(10, 11, 12)));
         paint(c, x0, y0, x1, y1, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 2),
               vertical(rgb(84, 87, 92), rgb(56, 58, 62), y0, y1));
@@ -470,7 +478,8 @@ void drawSwitch(Canvas& c, const Box& b, bool lit) {
               vertical(rgb(78, 64, 50), rgb(58, 48, 40), y0, y1));
         paint(c, x0, y0, x1, y1, circle(cx, cy, 5.5f), solid(kAccent), 0.25f);
         paint(c, x0, y0, x1, y1, circle(cx, cy, 3.0f), solid(rgb(255, 170, 70)));
-        paint(c, x0, y0, x1, y1, circle(cx - 0.6f, cy - 0.8f, 1.2f), solid(rgb(255, 236, 200)), 0.9f);
+        paint(c, x0, y0, x1, y1, circle(cx - 0.6f, cy - 0.8f, 1.2f), solid(rgb(255, 236, 200)),
+              0.9f);
         hline(c, b.left + 2, b.right - 2, b.top + 1, rgb(150, 128, 100), 0.6f);
     } else {
         paint(c, x0, y0, x1, y1, circle(cx, cy, 3.0f), solid(rgb(36, 30, 26)));
@@ -480,8 +489,8 @@ void drawSwitch(Canvas& c, const Box& b, bool lit) {
 
 void drawSmallButton(Canvas& c, Fonts& f, const Box& b, const std::string& text) {
     const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
-    paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2, roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3),
-          solid(rgb(0, 0, 0)), 0.4f);
+    paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2,
+          roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3), solid(rgb(0, 0, 0)), 0.4f);
     paint(c, x0, y0, x1, y1, roundRect(x0, y0, x1, y1, 3), solid(rgb(10, 11, 12)));
     paint(c, x0, y0, x1, y1, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 2),
           vertical(rgb(80, 83, 88), rgb(56, 58, 62), y0, y1));
@@ -503,10 +512,14 @@ void drawProgramArrows(Canvas& c, const Box& up, const Box& down) {
 }
 
 // Column of the response display that shows frequency hz.
-float scopeColumn(float hz) { return std::log(hz / (48000.0f / 512.0f * 1.1f)) / std::log(1.03f); }
+float scopeColumn(float hz) {
+    return std::log(hz / (48000.0f / 512.0f * 1.1f)) / std::log(1.03f);
+}
 // Row of the display (from its top) at gain db: 65 pixels is unity gain and
 // each decibel is 24 / (20 / ln 10) pixels.
-float scopeRow(float db) { return 130.0f - (65.0f + db * 24.0f / 8.685889f); }
+float scopeRow(float db) {
+    return 130.0f - (65.0f + db * 24.0f / 8.685889f);
+}
 
 void drawScope(Canvas& c, Fonts& f) {
     const Box& s = kScope;
@@ -559,16 +572,20 @@ void drawLogo(Canvas& c, Fonts& f) {
     // An accent rule under the name.
     const float w = f.bold.width("VORNAK", 17, 1.2f);
     paint(c, b.cx() - w / 2, 35, b.cx() + w / 2, 38,
-          roundRect(b.cx() - w / 2 + 0.5f, 35.5f, b.cx() - w / 2 + 16, 37.0f, 0.7f), solid(kAccent));
+          roundRect(b.cx() - w / 2 + 0.5f, 35.5f, b.cx() - w / 2 + 16, 37.0f, 0.7f),
+          solid(kAccent));
     paint(c, b.cx() - w / 2, 35, b.cx() + w / 2, 38,
-          roundRect(b.cx() - w / 2 + 19, 35.8f, b.cx() + w / 2, 36.8f, 0.5f), solid(kLabelDim), 0.7f);
+          roundRect(b.cx() - w / 2 + 19, 35.8f, b.cx() + w / 2, 36.8f, 0.5f), solid(kLabelDim),
+          0.7f);
     f.regular.draw(c, "filter  \xb7  distortion", b.cx(), 47, 8, kLabelDim, 1, 0.6f);
 }
 
 void drawFace(Canvas& c, Fonts& f) {
     for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) c.at(x, y) = mix(kBackdropTop, kBackdropBottom, y / (float)c.h);
-    for (const Box& p : {kFilterPanel, kDistPanel, kMixPanel, kPresetPanel, kScopePanel}) drawPanel(c, p);
+        for (int x = 0; x < c.w; ++x)
+            c.at(x, y) = mix(kBackdropTop, kBackdropBottom, y / (float)c.h);
+    for (const Box& p : {kFilterPanel, kDistPanel, kMixPanel, kPresetPanel, kScopePanel})
+        drawPanel(c, p);
 
     // Filter row.
     f.bold.drawUpwards(c, "FILTER", 22, kFilterPanel.cy(), 9, kAccent, 1.4f);
@@ -665,8 +682,8 @@ int main(int argc, char** argv) {
         for (int frame : {0, 2}) {
             Canvas pressed = face;
             drawRocker(pressed, kFilterRocker, frame == 0 ? 1 : 2);
-            cutFrame(face, pressed, kFilterRocker.left, kFilterRocker.top, 21, 32, arrows, transparent,
-                     frame * 32);
+            cutFrame(face, pressed, kFilterRocker.left, kFilterRocker.top, 21, 32, arrows,
+                     transparent, frame * 32);
         }
         write8(out + "/131_type_arrows.bmp", arrows, transparent);
     }

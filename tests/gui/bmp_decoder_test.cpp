@@ -1,11 +1,11 @@
 // The bitmap reader takes the formats the resources use and refuses
 // malformed data without reading past it.
+#include "gui/bmp_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "gui/bmp_decoder.h"
 
 namespace {
 
@@ -91,14 +91,14 @@ TEST(BmpDecoder, RefusesMalformedData) {
     auto with = [&](size_t at, uint32_t value) { return patched(good, at, value); };
     std::vector<std::vector<uint8_t>> bad = {
         {},
-        std::vector<uint8_t>(good.begin(), good.begin() + 30),   // header cut
-        std::vector<uint8_t>(good.begin(), good.end() - 1),      // pixels cut
-        with(18, 0),                                             // width 0
-        with(18, 0x7FFFFFFF),                                    // absurd width
-        with(22, 0x80000000),                                    // absurd height
-        with(30, 1),                                             // RLE compression
-        with(10, 0xFFFFFFF0),                                    // pixel offset past the end
-        with(14, 0xFFFFFF00),                                    // header size past the end
+        std::vector<uint8_t>(good.begin(), good.begin() + 30),  // header cut
+        std::vector<uint8_t>(good.begin(), good.end() - 1),     // pixels cut
+        with(18, 0),                                            // width 0
+        with(18, 0x7FFFFFFF),                                   // absurd width
+        with(22, 0x80000000),                                   // absurd height
+        with(30, 1),                                            // RLE compression
+        with(10, 0xFFFFFFF0),                                   // pixel offset past the end
+        with(14, 0xFFFFFF00),                                   // header size past the end
     };
     auto notBm = good;
     notBm[0] = 'X';

@@ -17,7 +17,8 @@ TEST(Concurrency, ValuesSetOnAnotherThreadWhileTheFrameDraws) {
     FrameFixture f(200, 120);
     CBitmap* body = solidBitmap(200, 120, CColor{200, 200, 200, 255});
     CBitmap* handle = new CBitmap(129);
-    auto* knob = f.add(new CKnob(CRect(10, 10, 48, 48), &f.listener, 2, body, handle, CPoint(10, 10)));
+    auto* knob =
+        f.add(new CKnob(CRect(10, 10, 48, 48), &f.listener, 2, body, handle, CPoint(10, 10)));
     knob->setInsetValue(6);
     auto* display = f.add(new CParamDisplay(CRect(60, 10, 125, 24), nullptr, kShadowText));
     auto* menu = f.add(new COptionMenu(CRect(60, 40, 126, 54), &f.listener, 110));
@@ -54,8 +55,7 @@ TEST(Concurrency, ValuesSetOnAnotherThreadWhileTheFrameDraws) {
     EXPECT_GT(idles, 0);
 
     // What is on screen now is exactly a fresh drawing of the final values.
-    std::vector<uint32_t> shown(f.frame().surface().data(),
-                                f.frame().surface().data() + 200 * 120);
+    std::vector<uint32_t> shown(f.frame().surface().data(), f.frame().surface().data() + 200 * 120);
     f.frame().draw();
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), f.frame().surface().data()));
     EXPECT_EQ(menu->getCurrent(), 46);

@@ -41,11 +41,11 @@ TEST(RockerSwitch, ReportsMinusOnePlusOneWhileHeldAndZeroOnRelease) {
         std::vector<CPoint> path;  // press at the first point, move along, release at the last
         std::vector<float> reported;
     } cases[] = {
-        {{{15, 12}}, {-1, 0}},                      // upper half
-        {{{15, 28}}, {1, 0}},                       // lower half
-        {{{15, 12}, {15, 28}}, {-1, 1, 0}},         // slide from upper to lower
+        {{{15, 12}}, {-1, 0}},                             // upper half
+        {{{15, 28}}, {1, 0}},                              // lower half
+        {{{15, 12}, {15, 28}}, {-1, 1, 0}},                // slide from upper to lower
         {{{15, 12}, {60, 12}, {15, 14}}, {-1, 0, -1, 0}},  // out and back in
-        {{{15, 28}, {15, 29}}, {1, 0}},             // moving within a half changes nothing
+        {{{15, 28}, {15, 29}}, {1, 0}},                    // moving within a half changes nothing
     };
     for (const auto& c : cases) {
         ControlFixture f;
@@ -119,8 +119,8 @@ TEST(KickButton, WithFrameHeightZeroAlwaysDrawsTheBackgroundUnderIt) {
     ControlFixture f;
     CBitmap* picture = solidBitmap(200, 120, kFace);
     picture->surface().setPixel(12, 12, packPixel(kFrame0));
-    auto* kick = f.add(new CKickButton(CRect(10, 10, 30, 20), &f.listener, 114, 0, picture,
-                                       CPoint(10, 10)));
+    auto* kick =
+        f.add(new CKickButton(CRect(10, 10, 30, 20), &f.listener, 114, 0, picture, CPoint(10, 10)));
     picture->forget();
     f.frame().draw();
     EXPECT_EQ(f.at(12, 12), kFrame0);
@@ -247,12 +247,14 @@ TEST(OptionMenu, DrawsTheCurrentEntry) {
 
 TEST(ParamDisplay, ShowsItsValueThroughTheConversionAndTakesNoMouse) {
     ControlFixture f;
-    auto* display = f.add(new CParamDisplay(CRect(20, 60, 85, 74), nullptr, kHorizontal | kShadowText));
+    auto* display =
+        f.add(new CParamDisplay(CRect(20, 60, 85, 74), nullptr, kHorizontal | kShadowText));
     char text[CParamDisplay::kTextSize];
     display->setValue(0.5984f);
     display->valueToText(display->getValue(), text);
     EXPECT_STREQ(text, "0.60");  // without a conversion: two decimals
-    display->setStringConvert([](float v, char* t) { std::snprintf(t, 256, "%d Hz", (int)(v * 100)); });
+    display->setStringConvert(
+        [](float v, char* t) { std::snprintf(t, 256, "%d Hz", (int)(v * 100)); });
     display->valueToText(0.42f, text);
     EXPECT_STREQ(text, "42 Hz");
     EXPECT_FALSE(display->getMouseEnabled());
@@ -266,7 +268,7 @@ TEST(EditGestures, ReachTheHostOnlyForParameterTags) {
     const struct {
         long tag;
         bool sent;
-    } cases[] = {{0, true}, {1, true}, {7, true}, {11, true}, {12, false},
+    } cases[] = {{0, true},    {1, true},    {7, true},    {11, true}, {12, false},
                  {110, false}, {114, false}, {121, false}, {-1, false}};
     for (const auto& c : cases) {
         ControlFixture f;
@@ -285,7 +287,8 @@ TEST(EditGestures, ReachTheHostOnlyForParameterTags) {
         EXPECT_EQ(begins.size(), c.sent ? 4u : 0u) << c.tag;
         EXPECT_EQ(ends.size(), begins.size()) << c.tag;
         for (const auto& call : begins) EXPECT_EQ(call.index, c.tag);
-        EXPECT_EQ(f.listener.changes.size(), 2u + 1u + 2u + 1u) << c.tag;  // kick, on/off, rocker, menu
+        EXPECT_EQ(f.listener.changes.size(), 2u + 1u + 2u + 1u)
+            << c.tag;  // kick, on/off, rocker, menu
     }
 }
 

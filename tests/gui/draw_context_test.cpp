@@ -115,8 +115,7 @@ TEST(Blits, TransparentDrawingLeavesTheKeyColourOut) {
     PixelSurface s(8, 8, packPixel(kBack));
     CDrawContext context(&s);
     b->drawTransparent(&context, CRect(2, 2, 6, 6));
-    EXPECT_EQ(paintedPixels(s, packPixel(kBack)),
-              (std::set<std::pair<int, int>>{{3, 3}, {4, 5}}));
+    EXPECT_EQ(paintedPixels(s, packPixel(kBack)), (std::set<std::pair<int, int>>{{3, 3}, {4, 5}}));
     b->draw(&context, CRect(2, 2, 6, 6));  // opaque: white too
     EXPECT_EQ(paintedPixels(s, packPixel(kBack)).size(), 16u);
     EXPECT_EQ(s.color(2, 2), kWhiteCColor);
@@ -134,7 +133,8 @@ TEST(Blits, TransparentDrawingLeavesTheKeyColourOut) {
 TEST(Blits, OffsetPicksThePartOfTheBitmapAndEdgesAreClipped) {
     CBitmap* b = new CBitmap(10, 10);
     for (CCoord y = 0; y < 10; ++y)
-        for (CCoord x = 0; x < 10; ++x) b->surface().setPixel(x, y, 0xFF000000u | (uint32_t)(y * 16 + x));
+        for (CCoord x = 0; x < 10; ++x)
+            b->surface().setPixel(x, y, 0xFF000000u | (uint32_t)(y * 16 + x));
     PixelSurface s(6, 6, packPixel(kBack));
     CDrawContext context(&s);
     b->draw(&context, CRect(1, 1, 4, 4), CPoint(5, 6));
@@ -153,7 +153,8 @@ TEST(Blits, OffsetPicksThePartOfTheBitmapAndEdgesAreClipped) {
 TEST(Offscreen, StartsFilledWithItsBackColourAndCopiesAPart) {
     COffscreenContext off(nullptr, 5, 4, CColor{0, 0, 200, 255});
     for (CCoord y = 0; y < 4; ++y)
-        for (CCoord x = 0; x < 5; ++x) ASSERT_EQ(off.getPoint(CPoint(x, y)), (CColor{0, 0, 200, 255}));
+        for (CCoord x = 0; x < 5; ++x)
+            ASSERT_EQ(off.getPoint(CPoint(x, y)), (CColor{0, 0, 200, 255}));
     off.drawPoint(CPoint(3, 2), kRed);
 
     PixelSurface s(10, 10, packPixel(kBack));

@@ -17,7 +17,9 @@ struct BitmapRef {
     CBitmap* bitmap;
 };
 
-bool isWhite(uint32_t p) { return (p & 0x00FFFFFFu) == 0x00FFFFFFu; }
+bool isWhite(uint32_t p) {
+    return (p & 0x00FFFFFFu) == 0x00FFFFFFu;
+}
 
 // Counts the non-white pixels of rows top..bottom of a bitmap.
 int opaqueCount(const CBitmap* b, CCoord top, CCoord bottom) {
@@ -55,7 +57,8 @@ TEST(Bitmaps, HandlesAreDarkDotsOnWhite) {
         const CColor centre = b->surface().color(c, c);
         EXPECT_LT(centre.red, 90) << id;  // dark grey
         EXPECT_EQ(centre.red, centre.green);
-        for (CPoint corner : {CPoint(0, 0), CPoint(n - 1, 0), CPoint(0, n - 1), CPoint(n - 1, n - 1)})
+        for (CPoint corner :
+             {CPoint(0, 0), CPoint(n - 1, 0), CPoint(0, n - 1), CPoint(n - 1, n - 1)})
             EXPECT_TRUE(isWhite(b->surface().pixel(corner.h, corner.v))) << id;
         // Round and centred: the same in every direction from the centre.
         for (CCoord d = 0; d <= c; ++d) {
@@ -114,7 +117,8 @@ struct Layout : FrameFixture {
         };
         auto menu = [&](CRect r, long tag, CColor back, long perColumn,
                         std::initializer_list<const char*> names, long current) {
-            auto* m = new COptionMenu(r, &listener, tag, nullptr, nullptr, kCheckStyle | kShadowText);
+            auto* m =
+                new COptionMenu(r, &listener, tag, nullptr, nullptr, kCheckStyle | kShadowText);
             styleField(m, back);
             m->setNbItemsPerColumn(perColumn);
             for (const char* n : names) m->addEntry(n);
@@ -147,9 +151,10 @@ struct Layout : FrameFixture {
         };
         onOff(CPoint(354, 117), 7, 0.0f);
         onOff(CPoint(218, 117), 5, 1.0f);
-        for (CRect r : {CRect(453, 0, 533, 50), CRect(489, 121, 519, 133), CRect(456, 121, 486, 133),
-                        CRect(489, 136, 519, 148), CRect(456, 136, 486, 148),
-                        CRect(426, 100, 436, 106), CRect(426, 106, 436, 112)}) {
+        for (CRect r :
+             {CRect(453, 0, 533, 50), CRect(489, 121, 519, 133), CRect(456, 121, 486, 133),
+              CRect(489, 136, 519, 148), CRect(456, 136, 486, 148), CRect(426, 100, 436, 106),
+              CRect(426, 106, 436, 112)}) {
             auto* k = add(new CKickButton(r, &listener, 114, 0, background, r.getTopLeft()));
             k->setTransparency(true);
         }
@@ -169,7 +174,8 @@ TEST(FaceLayout, DrawsEveryControlOverTheFaceAndKeepsAScreenshot) {
     BitmapRef face(128);
     int differing = 0;
     for (CCoord y = 14; y < 75; ++y)
-        for (CCoord x = 157; x < 218; ++x) differing += s.pixel(x, y) != face->surface().pixel(x, y);
+        for (CCoord x = 157; x < 218; ++x)
+            differing += s.pixel(x, y) != face->surface().pixel(x, y);
     EXPECT_GT(differing, 20);
     EXPECT_LT(differing, 9 * 9 + 1);
     // The lit routing button shows its frame; the unlit bypass shows the face.

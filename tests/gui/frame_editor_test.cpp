@@ -16,7 +16,8 @@ constexpr CColor kFace{90, 90, 90, 255}, kInk{200, 10, 10, 255};
 // A view that counts its drawings and paints its rectangle.
 class CountingView : public CView {
 public:
-    explicit CountingView(const CRect& r, int* destroyed = nullptr) : CView(r), destroyed(destroyed) {}
+    explicit CountingView(const CRect& r, int* destroyed = nullptr)
+        : CView(r), destroyed(destroyed) {}
     ~CountingView() override {
         if (destroyed) ++*destroyed;
     }
@@ -118,7 +119,8 @@ TEST(Frame, TransparentViewsGetWhatLiesBeneathRedrawnFirst) {
 
 TEST(Frame, MouseGoesToTheTopmostViewUnderIt) {
     FrameFixture f;
-    auto* bottom = f.add(new CKickButton(CRect(0, 0, 20, 20), &f.listener, 1, 0, nullptr, CPoint()));
+    auto* bottom =
+        f.add(new CKickButton(CRect(0, 0, 20, 20), &f.listener, 1, 0, nullptr, CPoint()));
     auto* top = f.add(new CKickButton(CRect(10, 10, 30, 30), &f.listener, 2, 0, nullptr, CPoint()));
     f.window().mouseDown(CPoint(15, 15));
     EXPECT_EQ(top->getValue(), 1.0f);

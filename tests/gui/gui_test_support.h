@@ -102,7 +102,7 @@ struct FrameFixture {
         return view;
     }
 
-    RecordingEffect effect;   // deletes the editor with itself
+    RecordingEffect effect;  // deletes the editor with itself
     TestEditor* editor;
     RecordingListener listener;
 };
@@ -114,6 +114,8 @@ inline CBitmap* solidBitmap(CCoord w, CCoord h, CColor color) {
     return bitmap;
 }
 
-inline std::string artefactPath(const std::string& name) { return name; }
+inline std::string artefactPath(const std::string& name) {
+    return name;
+}
 
 }  // namespace guitest

@@ -87,7 +87,8 @@ TEST(KnobDrawing, RedrawingRemovesTheOldHandle) {
     // Lower-left area where the handle was at 0 is body colour again.
     const CRect r = f.knob->getViewSize();
     for (CCoord y = r.top + 30; y < r.bottom; ++y)
-        for (CCoord x = r.left; x < r.left + 30; ++x) ASSERT_EQ(f.frame().surface().color(x, y), kBody);
+        for (CCoord x = r.left; x < r.left + 30; ++x)
+            ASSERT_EQ(f.frame().surface().color(x, y), kBody);
 }
 
 struct DragFixture : KnobFixture {
@@ -101,13 +102,13 @@ TEST(KnobDragging, LinearModeCovers200PixelsOr300WithShift) {
         long modifiers;
         float expected;
     } cases[] = {
-        {{0, -100}, 0, 0.7f},        // up 100 of 200
-        {{50, 0}, 0, 0.45f},         // right raises too
-        {{30, -30}, 0, 0.5f},        // both add up
-        {{0, 20}, 0, 0.1f},          // down lowers
-        {{0, -150}, kShift, 0.7f},   // 150 of 300 with Shift
-        {{0, -400}, 0, 1.0f},        // bounded above
-        {{-10, 200}, 0, 0.0f},       // and below
+        {{0, -100}, 0, 0.7f},       // up 100 of 200
+        {{50, 0}, 0, 0.45f},        // right raises too
+        {{30, -30}, 0, 0.5f},       // both add up
+        {{0, 20}, 0, 0.1f},         // down lowers
+        {{0, -150}, kShift, 0.7f},  // 150 of 300 with Shift
+        {{0, -400}, 0, 1.0f},       // bounded above
+        {{-10, 200}, 0, 0.0f},      // and below
     };
     for (const auto& c : cases) {
         DragFixture f;
@@ -155,11 +156,11 @@ TEST(KnobDragging, AltFollowsTheMouseAngleAroundTheCentre) {
         CPoint at;
         float expected;
     } cases[] = {
-        {{50, 91}, 0.0f},   // lower left, 225 degrees
-        {{70, 45}, 0.5f},   // straight up
-        {{91, 91}, 1.0f},   // lower right
+        {{50, 91}, 0.0f},         // lower left, 225 degrees
+        {{70, 45}, 0.5f},         // straight up
+        {{91, 91}, 1.0f},         // lower right
         {{45, 70}, 1.0f / 6.0f},  // left, 180 degrees
-        {{70, 99}, 0.0f},   // straight down, in the gap between the ends
+        {{70, 99}, 0.0f},         // straight down, in the gap between the ends
     };
     for (const auto& c : cases) {
         DragFixture f;

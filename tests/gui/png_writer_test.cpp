@@ -1,9 +1,9 @@
+#include "gui/platform/headless/png_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
-
-#include "gui/platform/headless/png_writer.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST(PngWriter, WritesAnRgbImageOfTheSurfaceSize) {
     ASSERT_GT(data.size(), 33u);
     EXPECT_TRUE(std::equal(signature, signature + 8, data.begin()));
     auto be32 = [&](size_t at) {
-        return (uint32_t)data[at] << 24 | (uint32_t)data[at + 1] << 16 | (uint32_t)data[at + 2] << 8 |
-               data[at + 3];
+        return (uint32_t)data[at] << 24 | (uint32_t)data[at + 1] << 16 |
+               (uint32_t)data[at + 2] << 8 | data[at + 3];
     };
     EXPECT_EQ(be32(16), 300u);
     EXPECT_EQ(be32(20), 250u);

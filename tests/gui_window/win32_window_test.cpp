@@ -63,7 +63,9 @@ void pump(int milliseconds) {
     }
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Absolute mouse input at a point of the frame's window.
 void mouseAt(HWND child, CPoint p, DWORD flags) {
@@ -105,8 +107,9 @@ int main(int argc, char** argv) {
     RegisterClassA(&wc);
     RECT r{0, 0, 778, 167};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND host = CreateWindowA("VornakTestHost", "Vornak toolkit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND host =
+        CreateWindowA("VornakTestHost", "Vornak toolkit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (!host) return 2;
 
     Effect effect;
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
     auto* onOff = new COnOffButton(CRect(354, 117, 369, 131), &listener, 7, switchBitmap, 0);
     onOff->setTransparency(true);
     frame->addView(onOff);
-    auto* kick = new CKickButton(CRect(456, 121, 486, 133), &listener, 116, 0, face, CPoint(456, 121));
+    auto* kick =
+        new CKickButton(CRect(456, 121, 486, 133), &listener, 116, 0, face, CPoint(456, 121));
     kick->setTransparency(true);
     frame->addView(kick);
     for (CBitmap* b : {handle, rockerBitmap, switchBitmap, face}) b->forget();

@@ -7,7 +7,6 @@
 //   vornak_x11_window_test <artefact directory>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,7 +75,8 @@ void send(Window target, int type, int x, int y, unsigned button, unsigned state
         e.xbutton.y = y;
         e.xbutton.button = button;
         e.xbutton.state = state;
-        XSendEvent(host, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        XSendEvent(host, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                   &e);
     }
     XFlush(host);
 }
@@ -97,7 +97,8 @@ Window popupWindow() {
     XQueryTree(host, DefaultRootWindow(host), &root, &parentOut, &children, &count);
     for (unsigned i = count; i-- > 0 && !found;) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+        if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable)
             found = children[i];
     }
     if (children) XFree(children);
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
         std::printf("no X display\n");
         return 77;
     }
-    const Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
+    const Window parent =
+        XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
     XMapWindow(host, parent);
     XSync(host, False);
 
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
     menu->setBackColor(CColor{75, 75, 75, 255});
     menu->setFrameColor(CColor{75, 75, 75, 255});
     menu->setNbItemsPerColumn(3);
-    for (const char* name : {"off", "LP 30dB", "LP 12dB", "HP 30dB", "BP 6dB"}) menu->addEntry(name);
+    for (const char* name : {"off", "LP 30dB", "LP 12dB", "HP 30dB", "BP 6dB"})
+        menu->addEntry(name);
     menu->setCurrent(1);
     frame->addView(menu);
     auto* onOff = new COnOffButton(CRect(354, 117, 369, 131), &listener, 7, switchBitmap, 0);
@@ -164,7 +167,8 @@ int main(int argc, char** argv) {
             for (int x = 0; x < 778; ++x) {
                 const unsigned long p = XGetPixel(shown, x, y);
                 screen.setPixel(x, y, 0xFF000000u | (uint32_t)(p & 0xFFFFFF));
-                mismatches += (screen.pixel(x, y) & 0xFFFFFF) != (frame->surface().pixel(x, y) & 0xFFFFFF);
+                mismatches +=
+                    (screen.pixel(x, y) & 0xFFFFFF) != (frame->surface().pixel(x, y) & 0xFFFFFF);
             }
         writePng(screen, dir + "/x11_window_screenshot.png");
         XDestroyImage(shown);
@@ -199,7 +203,8 @@ int main(int argc, char** argv) {
             PixelSurface picture(a.width, a.height);
             for (int y = 0; y < a.height; ++y)
                 for (int x = 0; x < a.width; ++x)
-                    picture.setPixel(x, y, 0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
+                    picture.setPixel(x, y,
+                                     0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
             writePng(picture, dir + "/x11_popup_menu.png");
             XDestroyImage(image);
         }

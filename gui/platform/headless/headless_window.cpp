@@ -21,9 +21,15 @@ void HeadlessWindow::openPopupMenu(const PopupMenuRequest& request) {
     frame.popupMenuClosed(menuChooser ? menuChooser(request) : -1);
 }
 
-void HeadlessWindow::mouseDown(CPoint where, long buttons) { frame.onMouseDown(where, buttons); }
-void HeadlessWindow::mouseMove(CPoint where, long buttons) { frame.onMouseMoved(where, buttons); }
-void HeadlessWindow::mouseUp(CPoint where, long buttons) { frame.onMouseUp(where, buttons); }
+void HeadlessWindow::mouseDown(CPoint where, long buttons) {
+    frame.onMouseDown(where, buttons);
+}
+void HeadlessWindow::mouseMove(CPoint where, long buttons) {
+    frame.onMouseMoved(where, buttons);
+}
+void HeadlessWindow::mouseUp(CPoint where, long buttons) {
+    frame.onMouseUp(where, buttons);
+}
 
 void HeadlessWindow::click(CPoint where, long buttons) {
     mouseDown(where, buttons);
@@ -34,8 +40,9 @@ void HeadlessWindow::drag(CPoint from, CPoint to, long buttons, int steps) {
     mouseDown(from, buttons);
     if (steps < 1) steps = 1;
     for (int i = 1; i <= steps; ++i)
-        mouseMove(CPoint(from.h + (to.h - from.h) * i / steps, from.v + (to.v - from.v) * i / steps),
-                  buttons);
+        mouseMove(
+            CPoint(from.h + (to.h - from.h) * i / steps, from.v + (to.v - from.v) * i / steps),
+            buttons);
     mouseUp(to, buttons & ~(kLButton | kMButton | kRButton));
 }
 

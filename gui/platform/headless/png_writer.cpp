@@ -64,7 +64,8 @@ bool writePng(const PixelSurface& surface, const std::string& path) {
         z.push_back((uint8_t)(n >> 8));
         z.push_back((uint8_t)~n);
         z.push_back((uint8_t)(~n >> 8));
-        z.insert(z.end(), raw.begin() + (std::ptrdiff_t)pos, raw.begin() + (std::ptrdiff_t)(pos + n));
+        z.insert(z.end(), raw.begin() + (std::ptrdiff_t)pos,
+                 raw.begin() + (std::ptrdiff_t)(pos + n));
         pos += n;
         if (last) break;
     }

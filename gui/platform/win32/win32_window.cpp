@@ -110,49 +110,50 @@ public:
 private:
     void blit(HDC dc) {
         const PixelSurface& s = frame.surface();
-        SetDIBitsToDevice(dc, 0, 0, (DWORD)s.width(), (DWORD)s.height(), 0, 0, 0,
-                          (UINT)s.height(), s.data(), &bitmapInfo, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 0, 0, (DWORD)s.width(), (DWORD)s.height(), 0, 0, 0, (UINT)s.height(),
+                          s.data(), &bitmapInfo, DIB_RGB_COLORS);
     }
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) blit(dc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            frame.onMouseDown(where, buttonsFrom(wParam) |
-                                         (message == WM_LBUTTONDBLCLK ? (long)kDoubleClick : 0L));
-            return 0;
-        case WM_MOUSEMOVE:
-            frame.onMouseMoved(where, buttonsFrom(wParam));
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            frame.onMouseUp(where, buttonsFrom(wParam));
-            return 0;
-        case WM_CAPTURECHANGED:
-            if ((HWND)lParam != hwnd) frame.cancelMouse();
-            return 0;
-        case WM_MOUSEWHEEL: {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(hwnd, &p);
-            const float notches = (float)GET_WHEEL_DELTA_WPARAM(wParam) / (float)WHEEL_DELTA;
-            frame.onWheel(CPoint(p.x, p.y), notches, buttonsFrom(GET_KEYSTATE_WPARAM(wParam)));
-            return 0;
-        }
-        default:
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(hwnd, &ps);
+                if (dc) blit(dc);
+                EndPaint(hwnd, &ps);
+                return 0;
+            }
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+                frame.onMouseDown(
+                    where,
+                    buttonsFrom(wParam) | (message == WM_LBUTTONDBLCLK ? (long)kDoubleClick : 0L));
+                return 0;
+            case WM_MOUSEMOVE:
+                frame.onMouseMoved(where, buttonsFrom(wParam));
+                return 0;
+            case WM_LBUTTONUP:
+            case WM_RBUTTONUP:
+            case WM_MBUTTONUP:
+                frame.onMouseUp(where, buttonsFrom(wParam));
+                return 0;
+            case WM_CAPTURECHANGED:
+                if ((HWND)lParam != hwnd) frame.cancelMouse();
+                return 0;
+            case WM_MOUSEWHEEL: {
+                POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ScreenToClient(hwnd, &p);
+                const float notches = (float)GET_WHEEL_DELTA_WPARAM(wParam) / (float)WHEEL_DELTA;
+                frame.onWheel(CPoint(p.x, p.y), notches, buttonsFrom(GET_KEYSTATE_WPARAM(wParam)));
+                return 0;
+            }
+            default:
+                return DefWindowProcA(hwnd, message, wParam, lParam);
         }
     }
 

@@ -21,7 +21,8 @@ int bitsOf(unsigned long mask) {
 
 unsigned long scaleTo(unsigned value, unsigned long mask) {
     const int bits = bitsOf(mask);
-    const unsigned long scaled = bits >= 8 ? (unsigned long)value << (bits - 8) : value >> (8 - bits);
+    const unsigned long scaled =
+        bits >= 8 ? (unsigned long)value << (bits - 8) : value >> (8 - bits);
     return (scaled << shiftOf(mask)) & mask;
 }
 

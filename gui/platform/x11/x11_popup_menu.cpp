@@ -34,8 +34,8 @@ X11PopupMenu::X11PopupMenu(Display* display, int screen, const PopupMenuRequest&
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.save_under = True;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | KeyPressMask | LeaveWindowMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | LeaveWindowMask;
     handle = XCreateWindow(display, RootWindow(display, screen), atX, atY, (unsigned)width,
                            (unsigned)height, 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes);
@@ -71,7 +71,8 @@ void X11PopupMenu::layout() {
         }
         entryColumn.push_back(column);
         entryRow.push_back(row++);
-        widths.back() = std::max(widths.back(), (int)CDrawContext::getStringWidth(entry.text.c_str()));
+        widths.back() =
+            std::max(widths.back(), (int)CDrawContext::getStringWidth(entry.text.c_str()));
     }
     int rows = 0;
     for (int r : entryRow) rows = std::max(rows, r + 1);
@@ -86,7 +87,8 @@ void X11PopupMenu::layout() {
 
 int X11PopupMenu::entryAt(int x, int y) const {
     for (size_t i = 0; i < entryColumn.size(); ++i) {
-        const int left = columnLeft[(size_t)entryColumn[i]], top = kBorder + entryRow[i] * kRowHeight;
+        const int left = columnLeft[(size_t)entryColumn[i]],
+                  top = kBorder + entryRow[i] * kRowHeight;
         if (x >= left && x < left + columnWidth && y >= top && y < top + kRowHeight) return (int)i;
     }
     return -1;
@@ -105,7 +107,8 @@ void X11PopupMenu::draw() {
     }
     for (size_t i = 0; i < request.entries.size(); ++i) {
         const PopupMenuEntry& entry = request.entries[i];
-        const int left = columnLeft[(size_t)entryColumn[i]], top = kBorder + entryRow[i] * kRowHeight;
+        const int left = columnLeft[(size_t)entryColumn[i]],
+                  top = kBorder + entryRow[i] * kRowHeight;
         const CRect row(left, top, left + columnWidth, top + kRowHeight);
         const bool hot = (int)i == hover;
         if (hot) {
@@ -123,57 +126,57 @@ void X11PopupMenu::draw() {
             }
         }
         context.setFontColor(ink);
-        context.drawString(entry.text.c_str(), CRect(left + kCheckWidth, top, row.right, row.bottom),
-                           false, kLeftText);
+        context.drawString(entry.text.c_str(),
+                           CRect(left + kCheckWidth, top, row.right, row.bottom), false, kLeftText);
     }
     if (image) image->put(handle, gc, pixels, pixels.bounds());
 }
 
 bool X11PopupMenu::handleEvent(const XEvent& event, int& choice) {
     switch (event.type) {
-    case Expose:
-        if (event.xexpose.count == 0) draw();
-        return false;
-    case MotionNotify: {
-        const int now = entryAt(event.xmotion.x, event.xmotion.y);
-        if (now != hover) {
-            hover = now;
-            draw();
+        case Expose:
+            if (event.xexpose.count == 0) draw();
+            return false;
+        case MotionNotify: {
+            const int now = entryAt(event.xmotion.x, event.xmotion.y);
+            if (now != hover) {
+                hover = now;
+                draw();
+            }
+            return false;
         }
-        return false;
-    }
-    case LeaveNotify:
-        if (hover != -1) {
-            hover = -1;
-            draw();
+        case LeaveNotify:
+            if (hover != -1) {
+                hover = -1;
+                draw();
+            }
+            return false;
+        case ButtonPress:
+            if (event.xbutton.button > 3) return false;  // wheel
+            // With the grab, coordinates are relative to the menu even outside it.
+            if (entryAt(event.xbutton.x, event.xbutton.y) < 0) {
+                choice = -1;
+                return true;
+            }
+            return false;
+        case ButtonRelease: {
+            if (event.xbutton.button > 3) return false;
+            // The release of the click that opened the menu lands on the field,
+            // outside the menu, and is ignored; a release over an entry chooses it.
+            const int at = entryAt(event.xbutton.x, event.xbutton.y);
+            if (at >= 0) {
+                choice = at;
+                return true;
+            }
+            return false;
         }
-        return false;
-    case ButtonPress:
-        if (event.xbutton.button > 3) return false;  // wheel
-        // With the grab, coordinates are relative to the menu even outside it.
-        if (entryAt(event.xbutton.x, event.xbutton.y) < 0) {
-            choice = -1;
-            return true;
-        }
-        return false;
-    case ButtonRelease: {
-        if (event.xbutton.button > 3) return false;
-        // The release of the click that opened the menu lands on the field,
-        // outside the menu, and is ignored; a release over an entry chooses it.
-        const int at = entryAt(event.xbutton.x, event.xbutton.y);
-        if (at >= 0) {
-            choice = at;
-            return true;
-        }
-        return false;
-    }
-    case KeyPress:
-        if (XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0) == XK_Escape) {
-            choice = -1;
-            return true;
-        }
-        return false;
-    default:
-        return false;
+        case KeyPress:
+            if (XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0) == XK_Escape) {
+                choice = -1;
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }

@@ -34,14 +34,14 @@ long buttonsFrom(unsigned state) {
 
 long buttonBit(unsigned button) {
     switch (button) {
-    case Button1:
-        return kLButton;
-    case Button2:
-        return kMButton;
-    case Button3:
-        return kRButton;
-    default:
-        return 0;
+        case Button1:
+            return kLButton;
+        case Button2:
+            return kMButton;
+        case Button3:
+            return kRButton;
+        default:
+            return 0;
     }
 }
 
@@ -84,10 +84,10 @@ public:
                                 PointerMotionMask | StructureNotifyMask;
         attributes.background_pixel = BlackPixel(display, screen);
         const CRect& size = frame.getViewSize();
-        window = XCreateWindow(display, parent, 0, 0, (unsigned)size.width(), (unsigned)size.height(),
-                               0, DefaultDepth(display, screen), InputOutput,
-                               DefaultVisual(display, screen), CWEventMask | CWBackPixel,
-                               &attributes);
+        window =
+            XCreateWindow(display, parent, 0, 0, (unsigned)size.width(), (unsigned)size.height(), 0,
+                          DefaultDepth(display, screen), InputOutput,
+                          DefaultVisual(display, screen), CWEventMask | CWBackPixel, &attributes);
         gc = XCreateGC(display, window, 0, nullptr);
         image = std::make_unique<X11Image>(display, DefaultVisual(display, screen),
                                            DefaultDepth(display, screen), frame.surface().width(),
@@ -165,36 +165,37 @@ private:
         }
         if (event.xany.window != window) return;
         switch (event.type) {
-        case Expose: {
-            const XExposeEvent& e = event.xexpose;
-            present(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
-            break;
-        }
-        case ButtonPress: {
-            const XButtonEvent& e = event.xbutton;
-            const CPoint where(e.x, e.y);
-            if (e.button == Button4 || e.button == Button5)
-                frame.onWheel(where, e.button == Button4 ? 1.0f : -1.0f, modifiersFrom(e.state));
-            else
-                frame.onMouseDown(where, buttonsFrom(e.state) | buttonBit(e.button));
-            break;
-        }
-        case MotionNotify: {
-            const XMotionEvent& e = event.xmotion;
-            frame.onMouseMoved(CPoint(e.x, e.y), buttonsFrom(e.state));
-            break;
-        }
-        case ButtonRelease: {
-            const XButtonEvent& e = event.xbutton;
-            if (e.button == Button4 || e.button == Button5) break;
-            frame.onMouseUp(CPoint(e.x, e.y), buttonsFrom(e.state) & ~buttonBit(e.button));
-            break;
-        }
-        case DestroyNotify:
-            broken = true;  // destroyed with the host's window
-            break;
-        default:
-            break;
+            case Expose: {
+                const XExposeEvent& e = event.xexpose;
+                present(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
+                break;
+            }
+            case ButtonPress: {
+                const XButtonEvent& e = event.xbutton;
+                const CPoint where(e.x, e.y);
+                if (e.button == Button4 || e.button == Button5)
+                    frame.onWheel(where, e.button == Button4 ? 1.0f : -1.0f,
+                                  modifiersFrom(e.state));
+                else
+                    frame.onMouseDown(where, buttonsFrom(e.state) | buttonBit(e.button));
+                break;
+            }
+            case MotionNotify: {
+                const XMotionEvent& e = event.xmotion;
+                frame.onMouseMoved(CPoint(e.x, e.y), buttonsFrom(e.state));
+                break;
+            }
+            case ButtonRelease: {
+                const XButtonEvent& e = event.xbutton;
+                if (e.button == Button4 || e.button == Button5) break;
+                frame.onMouseUp(CPoint(e.x, e.y), buttonsFrom(e.state) & ~buttonBit(e.button));
+                break;
+            }
+            case DestroyNotify:
+                broken = true;  // destroyed with the host's window
+                break;
+            default:
+                break;
         }
     }
 
