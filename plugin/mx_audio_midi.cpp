@@ -2,6 +2,9 @@
 // select programs, on every channel alike. Messages wait in the queue and
 // are applied at the control ticks, each when the audio has reached about
 // its time.
+#include <cstddef>
+#include <cstring>
+
 #include "plugin/mx_audio.h"
 
 namespace {
@@ -33,9 +36,13 @@ int parameterForController(int controller) {
 
 VstInt32 MxAudio::processEvents(VstEvents* events) {
     if (!events) return 1;
-    // The count is the host's; a negative one holds nothing.
+    // The host's pointer table runs past the two entries the declaration
+    // shows, so its entries are read from their offsets. The count is the
+    // host's; a negative one holds nothing.
+    const char* table = reinterpret_cast<const char*>(events) + offsetof(VstEvents, events);
     for (VstInt32 i = 0; i < events->numEvents; ++i) {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event;
+        std::memcpy(&event, table + sizeof event * (size_t)i, sizeof event);
         // Only the type is read before it says what the event holds.
         if (!event || event->type != kVstMidiType) continue;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
