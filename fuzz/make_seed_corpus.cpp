@@ -1,0 +1,108 @@
+// Writes the fuzz targets' seed corpus: real preset images made by the
+// encoder, and event scripts that exercise every path of MIDI control.
+//
+//   make_seed_corpus <folder>    writes <folder>/preset/* and <folder>/midi/*
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_host.h"
+#include "fuzz/midi_event_script.h"
+#include "plugin/preset_codec.h"
+
+namespace fs = std::filesystem;
+using namespace midi_script;
+
+namespace {
+
+void write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+}
+
+std::vector<uint8_t> program(MxAudio& effect) {
+    std::vector<uint8_t> image(kProgramFileSize);
+    encodeProgram(effect, image);
+    return image;
+}
+
+std::vector<uint8_t> bank(MxAudio& effect) {
+    std::vector<uint8_t> image(kBankFileSize);
+    encodeBank(effect, image);
+    return image;
+}
+
+ScriptEvent midi(int32_t deltaFrames, uint8_t status, uint8_t data1, uint8_t data2) {
+    return {kMidi, kVstMidiType, 32, deltaFrames, {status, data1, data2}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    fs::path root = argv[1];
+    fs::create_directories(root / "preset");
+    fs::create_directories(root / "midi");
+
+    auto effect = makeFuzzEffect();
+    write(root / "preset" / "program-0.fxp", program(*effect));
+    effect->setProgram(42);
+    write(root / "preset" / "program-42.fxp", program(*effect));
+    write(root / "preset" / "factory-bank.fxb", bank(*effect));
+    // Values outside 0..1 and a name of the longest kind.
+    char longName[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+    effect->setProgramName(longName);
+    effect->setParameter(kParamCutoff, -2.5f);
+    effect->setParameter(11, 1e30f);
+    write(root / "preset" / "edited-program.fxp", program(*effect));
+    write(root / "preset" / "edited-bank.fxb", bank(*effect));
+
+    const uint8_t table[] = {7, 11, 12, 13, 70, 71, 72, 73, 74, 75, 91};
+    std::vector<ScriptEvent> controllers;
+    for (int i = 0; i < 11; ++i)
+        controllers.push_back(midi(i * 20, (uint8_t)(0xB0 | i), table[i], (uint8_t)(i * 11)));
+    std::vector<uint8_t> script;
+    putRound(script, 0, 0, controllers, 512);
+    write(root / "midi" / "controllers", script);
+
+    script.clear();
+    putRound(script, 0, 0, {midi(0, 0xC0, 5, 0), midi(3, 0xC5, 120, 0)}, 256);
+    putRound(script, 1, 0, {midi(0, 0xC0, 0x85, 0), midi(0, 0xB0, 74, 0x80)}, 48);
+    write(root / "midi" / "program-changes", script);
+
+    // 16-sample blocks: a message waits across a block without a tick.
+    script.clear();
+    putRound(script, 0, 0, {}, 16);
+    putRound(script, 0, 0, {midi(10, 0xB0, 74, 64)}, 16);
+    putRound(script, 0, 0, {}, 16);
+    write(root / "midi" / "short-blocks", script);
+
+    // Bypass on by controller 91, then more messages than the queue holds.
+    script.clear();
+    putRound(script, 0, 0, {midi(0, 0xB0, 91, 127)}, 64);
+    std::vector<ScriptEvent> many;
+    for (int i = 0; i < 255; ++i) many.push_back(midi(i, 0xB0, 70, (uint8_t)(i & 127)));
+    putRound(script, 0, 0, many, 64);
+    putRound(script, 0, 0, many, 64);
+    putRound(script, 4, 0, {}, 128);
+    write(root / "midi" / "bypass-overflow", script);
+
+    // What hosts may put between channel messages.
+    script.clear();
+    putRound(script, 2, 0x81,
+             {midi(0, 0xB0, 70, 1),
+              {kNull, 0, 0, 0, {}},
+              {kSysex, 0, 40, 0, {}},
+              {kAnyType, 99, 32, 5, {0xB0, 71, 2}},
+              midi(1 << 30, 0x90, 60, 100),
+              midi(-5, 0xB0, 71, 3)},
+             300);
+    putRound(script, 3, 2, {midi(0, 0xE0, 0, 64), midi(0, 0xB0, 75, 40), midi(0, 0, 7, 7)}, 1023);
+    write(root / "midi" / "mixed-list", script);
+    return 0;
+}

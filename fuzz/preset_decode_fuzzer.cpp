@@ -1,0 +1,36 @@
+// Fuzz target: any bytes as a single-program image and as a bank image,
+// decoded into a real effect instance. Besides the sanitizers' checks:
+// every stored name ends inside its field, and a bank encoded after the
+// decode decodes back to itself.
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_host.h"
+#include "plugin/preset_codec.h"
+
+namespace {
+
+void requireTerminatedNames(MxAudio& effect) {
+    for (int p = 0; p < kProgramCount; ++p)
+        if (!std::memchr(effect.programs[p].name, 0, kProgramNameSize)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::unique_ptr<MxAudio> effect = makeFuzzEffect();
+    // Decoding depends on nothing else of the earlier inputs.
+    effect->setProgram(0);
+
+    decodeProgram(*effect, data, size);
+    requireTerminatedNames(*effect);
+    decodeBank(*effect, data, size);
+    requireTerminatedNames(*effect);
+
+    std::vector<uint8_t> first(kBankFileSize), second(kBankFileSize);
+    encodeBank(*effect, first);
+    if (!decodeBank(*effect, first.data(), first.size())) __builtin_trap();
+    encodeBank(*effect, second);
+    if (first != second) __builtin_trap();
+    return 0;
+}
