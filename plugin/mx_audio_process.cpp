@@ -10,6 +10,7 @@
 #include "dsp/filter_types.h"
 #include "dsp/random.h"
 #include "plugin/mx_audio.h"
+#include "plugin/nonfinite_recovery.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ void MxAudio::processSubBlock(float** outputs, int start, int count) {
 }
 
 void MxAudio::controlTick() {
+    // A NaN or infinity that reached a memory would otherwise circulate there.
+    recoverNonFiniteState(*this);
     int32_t code = filterTypeCodes[menuIndex(param(kParamFiltType), kFilterTypeCount)];
     bool typeChanged = code != lastTypeCode;
     if (typeChanged) {
