@@ -17,8 +17,9 @@
 namespace filter_test {
 
 // Bit-for-bit equality of two float arrays (NaN and signed zeros included).
+// Empty arrays may come as null pointers, which memcmp must not be given.
 inline bool sameBits(const float* a, const float* b, size_t count) {
-    return std::memcmp(a, b, count * sizeof(float)) == 0;
+    return count == 0 || std::memcmp(a, b, count * sizeof(float)) == 0;
 }
 
 // A zero-filled record on the heap (it is 256 KiB).
