@@ -1,0 +1,80 @@
+// vornak-render: renders audio files through a VST 2.4 plug-in (by default
+// the one built beside it), renders the demo page of its programs, and
+// describes a plug-in.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/render/command_line.h"
+#include "host/render/demo_page.h"
+#include "host/render/plugin_location.h"
+#include "host/render/plugin_report.h"
+#include "host/render/render_file.h"
+#include "host/render/render_status.h"
+#include "host/render/session_setup.h"
+
+#ifndef VORNAK_RENDER_PLUGIN_FILE
+#define VORNAK_RENDER_PLUGIN_FILE ""
+#endif
+#ifndef VORNAK_RENDER_BUILT_PLUGIN
+#define VORNAK_RENDER_BUILT_PLUGIN ""
+#endif
+
+namespace {
+
+// A bare file name would be looked up by the system's library search
+// rules; a file in the current folder is what the user means.
+std::string asFilePath(const std::string& path) {
+    if (path.find('/') != std::string::npos || path.find('\\') != std::string::npos) return path;
+    return "./" + path;
+}
+
+int describe(const CommandLine& line, const std::string& pluginPath) {
+    PluginSession session;
+    std::string error;
+    if (!session.load(pluginPath, error)) {
+        printError(error);
+        return kExitBadInput;
+    }
+    if (!setUpSession(session, line, (float)line.sampleRate.value_or(44100), error)) {
+        printError(error);
+        return kExitBadInput;
+    }
+    std::string text;
+    if (line.info) text += infoReport(session);
+    if (line.listParams) text += (text.empty() ? "" : "\n") + parameterReport(session);
+    if (line.listPrograms) text += (text.empty() ? "" : "\n") + programReport(session);
+    std::fputs(text.c_str(), stdout);
+    session.host().mainsChanged(false);
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string defaultPlugin =
+        findDefaultPlugin(VORNAK_RENDER_PLUGIN_FILE, VORNAK_RENDER_BUILT_PLUGIN);
+
+    CommandLine line;
+    std::string error;
+    if (!parseCommandLine(args, line, error)) {
+        std::fprintf(stderr, "vornak-render: %s\nTry 'vornak-render --help'.\n", error.c_str());
+        return kExitUsage;
+    }
+    if (line.help) {
+        std::fputs(helpText(defaultPlugin).c_str(), stdout);
+        return kExitOk;
+    }
+
+    std::string pluginPath = line.pluginPath.empty() ? defaultPlugin : asFilePath(line.pluginPath);
+    if (pluginPath.empty()) {
+        printError(std::string("no plug-in given and none found beside the tool (looked for ") +
+                   VORNAK_RENDER_PLUGIN_FILE + "); use --plugin PATH");
+        return kExitBadInput;
+    }
+
+    if (line.isDemo()) return renderDemo(line, pluginPath);
+    if (line.isReport()) return describe(line, pluginPath);
+    return renderFile(line, pluginPath);
+}
