@@ -19,6 +19,7 @@
 constexpr VstInt32 kVornakUniqueId = fourCharCode('V', 'R', 'N', 'K');
 constexpr int kMaxBlockFrames = 65536;  // what the dry buffers hold; longer blocks run in pieces
 constexpr int kResponseSize = 512;      // the frequency-response display's FFT length
+constexpr int kMaxResponseColumns = 185;  // columns whose two bins lie inside the computed ones
 
 class MxAudio : public AudioEffectX {
 public:
@@ -49,6 +50,12 @@ public:
     VstInt32 getVendorVersion() override;
     VstInt32 canDo(char* text) override;
     VstInt32 getPlugCategory() override;
+
+    // The editor's frequency-response curve (user-interface thread): the
+    // current type at the smoothed cutoff and resonance, designed at 48000 Hz,
+    // as count column heights in pixels (at most kMaxResponseColumns are
+    // written). Allocates nothing.
+    virtual void getResponse(int32_t* heights, int count);
 
     // The menu entry a 0..1 value selects: value × 99.999 truncated, limited
     // to 0..count − 1.

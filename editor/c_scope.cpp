@@ -1,0 +1,36 @@
+#include "editor/c_scope.h"
+
+#include <algorithm>
+
+#include "gui/bitmap.h"
+#include "gui/draw_context.h"
+#include "gui/offscreen_context.h"
+
+CScope::CScope(const CRect& size, CBitmap* background) : CView(size), background(background) {
+    std::fill(std::begin(columnHeights), std::end(columnHeights), (size.bottom - size.top) / 2);
+}
+
+CScope::~CScope() = default;
+
+void CScope::draw(CDrawContext* context) {
+    setDirty(false);
+    const CCoord w = std::min<CCoord>(getWidth(), kMaxColumns);
+    const CCoord h = getHeight();
+    if (w <= 0 || h <= 0) return;
+    // The toolkit fills a new surface with its colour; the grid covers it.
+    COffscreenContext offscreen(getFrame(), w, h, CColor{0, 0, 200, 255});
+    if (background) background->draw(&offscreen, CRect(0, 0, w, h), size.getTopLeft());
+    for (CCoord i = 0; i < w; ++i) {
+        const uint8_t grey = (uint8_t)std::min<CCoord>((i * 100 + 10000) / 150, 255);
+        offscreen.setFrameColor(CColor{grey, grey, grey, 255});
+        // A line lights its start row and stops short of its end row, so a
+        // bar of height v lights rows h − v + 1 … h − 1. Heights below 0 or
+        // above h light what 0 and h light; limiting them keeps the
+        // arithmetic and the line short for any value.
+        const CCoord height = std::clamp<CCoord>(columnHeights[i], 0, h);
+        offscreen.moveTo(CPoint(i, h));
+        offscreen.lineTo(CPoint(i, h - height));
+    }
+    offscreen.copyFrom(context, CRect(size.left, size.top, size.left + w, size.top + h),
+                       CPoint(0, 0));
+}

@@ -1,0 +1,27 @@
+// The frequency-response view: one bar per column, measured up from the
+// bottom edge, in a grey that brightens from left to right, over the part of
+// the background picture (the response grid) that lies beneath the view.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/view.h"
+
+class CBitmap;
+
+class CScope : public CView {
+public:
+    static constexpr int kMaxColumns = 512;
+
+    // background is the editor's face; it outlives the view, so no
+    // reference is taken. Every column starts at half the view's height.
+    CScope(const CRect& size, CBitmap* background);
+    ~CScope() override;
+
+    void draw(CDrawContext* context) override;
+
+    // Bar height in pixels per column (user-interface thread only); the
+    // columns 0 … width − 1 are drawn.
+    int32_t columnHeights[kMaxColumns];
+    CBitmap* background;
+};
