@@ -23,8 +23,7 @@ TEST_F(VornakInstance, RecordDescribesAStereoEffect) {
     EXPECT_NE(effect.getParameter, nullptr);
 }
 
-// One row per flag a host looks at. The editor is not built yet: when it
-// is, effFlagsHasEditor's row becomes true.
+// One row per flag a host looks at.
 TEST_F(VornakInstance, FlagsAreExactlyTheOffered) {
     struct Flag {
         const char* name;
@@ -32,7 +31,7 @@ TEST_F(VornakInstance, FlagsAreExactlyTheOffered) {
         bool raised;
     };
     const Flag flags[] = {
-        {"effFlagsHasEditor", effFlagsHasEditor, false},
+        {"effFlagsHasEditor", effFlagsHasEditor, true},
         {"effFlagsCanReplacing", effFlagsCanReplacing, true},
         {"effFlagsProgramChunks", effFlagsProgramChunks, false},
         {"effFlagsIsSynth", effFlagsIsSynth, false},

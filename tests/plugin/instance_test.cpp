@@ -37,8 +37,7 @@ TEST(Entry, AVstHostGetsTheRecordOfOneInstance) {
     EXPECT_EQ(effect->numParams, 12);
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
-    // No editor exists yet, so only replacing processing is announced.
-    EXPECT_EQ(effect->flags, effFlagsCanReplacing);
+    EXPECT_EQ(effect->flags, effFlagsHasEditor | effFlagsCanReplacing);
     EXPECT_EQ(effect->initialDelay, 0);
     EXPECT_EQ(effect->ioRatio, 1.0f);
     EXPECT_EQ(effect->uniqueID, 0x56524E4B);
@@ -132,6 +131,7 @@ TEST(Instance, CloseReleasesTheInstanceWithItsEditor) {
     ASSERT_NE(effect, nullptr);
     auto* fx = static_cast<MxAudio*>(effect->object);
     bool editorDeleted = false;
+    delete fx->getEditor();  // the instance's own editor makes way
     fx->setEditor(new RecordingEditor(fx, &editorDeleted));
     EXPECT_EQ(effect->flags, effFlagsCanReplacing | effFlagsHasEditor);
     EXPECT_EQ(dispatch(effect, effClose), 1);

@@ -164,6 +164,7 @@ TEST_F(MidiControl, ControllersSetTheirParametersOnEveryChannel) {
 // host records no automation.
 TEST_F(MidiControl, ControllersReachTheEditorButAreNotAutomation) {
     auto* editor = new RecordingEditor(fx.get());
+    delete fx->getEditor();  // the instance's own editor makes way
     fx->setEditor(editor);
     FakeHost::calls.clear();
     fx->queueMidiEvent(0xB0, 74, 64, 0);

@@ -42,6 +42,7 @@ TEST(Parameters, StoresIntoParamsAndTheCurrentProgramUnclamped) {
 TEST(Parameters, IndicesOutsideTheTableStoreNothingButReachTheEditor) {
     auto fx = makeEffect();
     auto* editor = new RecordingEditor(fx.get());
+    delete fx->getEditor();  // the instance's own editor makes way
     fx->setEditor(editor);
     for (VstInt32 index : {12, -1, 1000}) {
         fx->setParameter(index, 0.75f);
@@ -95,6 +96,7 @@ TEST(Programs, SelectionOutsideTheBankIsIgnored) {
 TEST(Programs, SelectionAppliesEveryValueThroughSetParameter) {
     auto fx = makeEffect();
     auto* editor = new RecordingEditor(fx.get());
+    delete fx->getEditor();  // the instance's own editor makes way
     fx->setEditor(editor);
     fx->setProgram(63);
     ASSERT_EQ(editor->calls.size(), (size_t)kParamCount);

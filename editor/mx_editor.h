@@ -1,0 +1,123 @@
+// The plug-in's editor: the 778 × 167 face with four knobs, three pop-up
+// menus, two value displays, two pairs of type arrows, two on/off buttons,
+// seven momentary buttons and the frequency-response view.
+//
+// The effect creates it once, in its constructor, and deletes it with
+// itself; the host opens and closes the window any number of times in
+// between, and the controls exist only while it is open. The editor keeps no
+// value of its own: a control writes to the effect, and the effect's change
+// comes back to the controls through setParameter.
+//
+// Threads: open, close, idle and valueChanged run on the host's
+// user-interface thread. setParameter may come from the audio thread (MIDI):
+// it only stores control values and raises dirty flags, through a gate that
+// close shuts before it deletes the controls.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "editor/c_scope.h"
+#include "editor/controls_gate.h"
+#include "gui/vstgui.h"
+
+class FileChooser;
+class MxAudio;
+
+class MxEditor : public AEffGUIEditor, public CControlListener {
+public:
+    explicit MxEditor(MxAudio* effect);
+    ~MxEditor() override;
+
+    // Builds the frame in systemWindow (an HWND, an X11 window id, or null
+    // for a frame in memory only) and every control from the effect's
+    // current values. Always answers true.
+    bool open(void* systemWindow) override;
+    // Deletes the frame with every control in it.
+    void close() override;
+    // Recomputes the response curve and redraws the scope, rewrites the
+    // program names and selects the current program, then lets the frame
+    // redraw what is marked.
+    void idle() override;
+    // The effect stored a parameter: the bound control shows the stored
+    // value (read back; value is not used). Any thread.
+    void setParameter(VstInt32 index, float value) override;
+
+    // A control was operated (user-interface thread).
+    void valueChanged(CDrawContext* context, CControl* control) override;
+
+    // The preset-file commands of the four file buttons: false when the user
+    // cancelled the dialog, true otherwise (also when the file could not be
+    // written or read).
+    bool saveProgramFile();
+    bool saveBankFile();
+    bool loadProgramFile();
+    bool loadBankFile();
+    // Sets the program menu's entries to the names of the 100 programs.
+    void refreshProgramNames();
+
+    // What the logo button calls with the web page address; openWebPage
+    // unless replaced (tests).
+    using WebPageOpener = void (*)(const char* address);
+    void setWebPageOpener(WebPageOpener opener) { pageOpener = opener; }
+    // The dialogs the file buttons show: the system's unless replaced by a
+    // chooser that outlives its use here (tests); null restores the system's.
+    void setFileChooser(FileChooser* chooser) { chooserOverride = chooser; }
+
+    // Set by the first buildControls and never cleared.
+    std::atomic<int32_t> controlsBuilt{0};
+    // The controls, owned by the frame: valid from buildControls to close,
+    // null while the window is closed.
+    CKnob* cutoffKnob = nullptr;
+    CKnob* resoKnob = nullptr;
+    CKnob* driveKnob = nullptr;
+    CKnob* mixKnob = nullptr;
+    COptionMenu* filterTypeMenu = nullptr;
+    COptionMenu* distTypeMenu = nullptr;
+    COptionMenu* programMenu = nullptr;
+    CParamDisplay* cutoffDisplay = nullptr;
+    CParamDisplay* resoDisplay = nullptr;
+    CRockerSwitch* filterTypeRocker = nullptr;
+    CRockerSwitch* distTypeRocker = nullptr;
+    COnOffButton* bypassButton = nullptr;
+    COnOffButton* routingButton = nullptr;
+    CKickButton* logoButton = nullptr;
+    CKickButton* programLoadButton = nullptr;
+    CKickButton* programSaveButton = nullptr;
+    CKickButton* bankLoadButton = nullptr;
+    CKickButton* bankSaveButton = nullptr;
+    CKickButton* programUpButton = nullptr;
+    CKickButton* programDownButton = nullptr;
+    CScope* scope = nullptr;
+    // The face, resource 128: owned from the constructor to the destructor.
+    CBitmap* background = nullptr;
+    // Resources 129 … 132, loaded for each opening; the controls that use
+    // them hold the references once buildControls is done.
+    CBitmap* smallHandle = nullptr;
+    CBitmap* largeHandle = nullptr;
+    CBitmap* rockerBitmap = nullptr;
+    CBitmap* switchBitmap = nullptr;
+
+private:
+    MxAudio& audio() const;
+    bool controlsUsable() const { return controlsBuilt.load(std::memory_order_relaxed) && frame; }
+    void buildControls();
+    void addKnob(CKnob*& knob, const CRect& size, long tag, CBitmap* handle);
+    COptionMenu* addMenu(const CRect& size, long tag, const CColor& color, long itemsPerColumn);
+    CParamDisplay* addDisplay(const CRect& size, const CColor& color, float value,
+                              CParamDisplay::StringConvert convert);
+    CRockerSwitch* addRocker(const CPoint& at, long tag);
+    COnOffButton* addOnOff(const CPoint& at, long tag);
+    CKickButton* addKick(const CRect& size, long tag);
+    void forgetControls();
+    // The arrows of a type menu: steps parameter index through menu's entries.
+    void typeStep(VstInt32 index, const COptionMenu* menu, float arrow);
+    void stepProgram(int offset);
+    FileChooser& fileChooser();
+
+    ControlsGate gate;  // open while the controls may be used from any thread
+    WebPageOpener pageOpener;
+    FileChooser* chooserOverride = nullptr;
+    std::unique_ptr<FileChooser> systemChooser;
+};

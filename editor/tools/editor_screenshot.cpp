@@ -1,0 +1,43 @@
+// Draws the editor of a new instance in memory and writes it as a PNG: the
+// picture of the face that the README shows (docs/editor.png).
+//
+//   vornak_editor_screenshot <output.png>
+//
+// A second of silence is processed first, so that the smoothed cutoff and
+// resonance, and with them the response curve, have reached program 0's
+// values.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "editor/mx_editor.h"
+#include "gui/platform/headless/png_writer.h"
+#include "plugin/mx_audio.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+        return 2;
+    }
+    auto effect = std::make_unique<MxAudio>(nullptr);
+    constexpr int kBlock = 512;
+    std::vector<float> left(kBlock), right(kBlock);
+    float* channels[2] = {left.data(), right.data()};
+    for (int done = 0; done < 44100; done += kBlock) {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        effect->processReplacing(channels, channels, kBlock);
+    }
+
+    auto* editor = static_cast<MxEditor*>(effect->getEditor());
+    editor->open(nullptr);
+    editor->idle();
+    editor->getFrame()->draw();
+    const bool written = writePng(editor->getFrame()->surface(), argv[1]);
+    editor->close();
+    if (!written) {
+        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Opening the maker's web page from the editor's logo.
+#pragma once
+
+// The address the logo opens: a build setting (CMake cache variable
+// VORNAK_WEB_PAGE).
+extern const char* const webPageAddress;
+
+// Asks the desktop to show address in the user's browser and returns at
+// once; a failure is ignored. Windows: the shell's "open" verb
+// (ShellExecuteExA, window shown normally). Elsewhere: xdg-open, started
+// directly with the address as its one argument (no shell sees it).
+void openWebPage(const char* address);

@@ -1,0 +1,7 @@
+#include "editor/web_page.h"
+
+#ifndef VORNAK_WEB_PAGE
+#define VORNAK_WEB_PAGE "https://vornak.example/"
+#endif
+
+const char* const webPageAddress = VORNAK_WEB_PAGE;
