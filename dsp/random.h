@@ -13,6 +13,15 @@ float randomUniform(float lo, float hi);
 // loading and storing the shared state once.
 void randomUniformFill(float* out, int count, float lo, float hi);
 
+// Adds consecutive randomUniform(lo, hi) values to two channels, drawn
+// alternately frame by frame: outLeft[j] = inLeft[j] + value 2j and
+// outRight[j] = inRight[j] + value 2j + 1. The same values and the same
+// final state as 2·count calls of randomUniform; four frames per pass, the
+// generator stepped in SSE lanes. An output may be its own input; no other
+// overlap is allowed.
+void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
+                            float* outRight, int count, float lo, float hi);
+
 // For tests: the generator's state (22222 when the process starts).
 uint32_t randomState();
 void setRandomState(uint32_t state);
