@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/channel_lanes.h"
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_recipes.h"
@@ -134,54 +135,82 @@ void designBiquadSection(int type, float pos, float amount, float* out, int samp
 
 // The kernels keep the coefficients and the six memory words in locals for
 // the whole call and store the memory back once at the end; the arithmetic
-// per sample is exactly the section recursion in its written order.
+// per sample is exactly the section recursion in its written order. Each
+// body runs on one channel or, as the stereo form, on both at once
+// (channel_lanes.h).
 
-void biquadSeriesKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
-    const float a0 = w[10], a1 = w[11], a2 = w[12], a3 = w[13], a4 = w[14];
-    const float b0 = w[20], b1 = w[21], b2 = w[22], b3 = w[23], b4 = w[24];
-    const float gain = w[kWordGain];
-    float pa1 = w[30], pa2 = w[31], pa3 = w[32];
-    float pb1 = w[40], pb2 = w[41], pb3 = w[42];
+namespace {
+
+template <class Channels>
+void runSeries(const Channels& io, int count) {
+    using T = typename Channels::Value;
+    const T a0 = io.word(10), a1 = io.word(11), a2 = io.word(12), a3 = io.word(13),
+            a4 = io.word(14);
+    const T b0 = io.word(20), b1 = io.word(21), b2 = io.word(22), b3 = io.word(23),
+            b4 = io.word(24);
+    const T gain = io.word(kWordGain);
+    T pa1 = io.word(30), pa2 = io.word(31), pa3 = io.word(32);
+    T pb1 = io.word(40), pb2 = io.word(41), pb3 = io.word(42);
     for (int i = 0; i < count; ++i) {
-        float x = samples[i] + 1e-6f;
-        float y1 = a0 * x + pa1 + pa3;
+        T x = io.load(i) + 1e-6f;
+        T y1 = a0 * x + pa1 + pa3;
         pa3 = pa2;
-        float y2 = b0 * y1 + pb1 + pb3;
+        T y2 = b0 * y1 + pb1 + pb3;
         pb3 = pb2;
         pb1 = b3 * y2 + b1 * y1;
         pb2 = b4 * y2 + b2 * y1;
         pa1 = a3 * y1 + a1 * x;
         pa2 = a4 * y1 + a2 * x;
-        samples[i] = y2 * gain;
+        io.store(i, y2 * gain);
     }
-    w[30] = pa1, w[31] = pa2, w[32] = pa3;
-    w[40] = pb1, w[41] = pb2, w[42] = pb3;
+    io.setWord(30, pa1), io.setWord(31, pa2), io.setWord(32, pa3);
+    io.setWord(40, pb1), io.setWord(41, pb2), io.setWord(42, pb3);
 }
 
-void biquadParallelKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
-    const float a0 = w[10], a1 = w[11], a2 = w[12], a3 = w[13], a4 = w[14];
-    const float b0 = w[20], b1 = w[21], b2 = w[22], b3 = w[23], b4 = w[24];
-    const float gain = w[kWordGain];
-    float pa1 = w[30], pa2 = w[31], pa3 = w[32];
-    float pb1 = w[40], pb2 = w[41], pb3 = w[42];
+template <class Channels>
+void runParallel(const Channels& io, int count) {
+    using T = typename Channels::Value;
+    const T a0 = io.word(10), a1 = io.word(11), a2 = io.word(12), a3 = io.word(13),
+            a4 = io.word(14);
+    const T b0 = io.word(20), b1 = io.word(21), b2 = io.word(22), b3 = io.word(23),
+            b4 = io.word(24);
+    const T gain = io.word(kWordGain);
+    T pa1 = io.word(30), pa2 = io.word(31), pa3 = io.word(32);
+    T pb1 = io.word(40), pb2 = io.word(41), pb3 = io.word(42);
     for (int i = 0; i < count; ++i) {
-        float x = samples[i] + 1e-6f;
-        float yb = b0 * x + pb1 + pb3;
+        T x = io.load(i) + 1e-6f;
+        T yb = b0 * x + pb1 + pb3;
         pb3 = pb2;
         pb1 = b3 * yb + b1 * x;
         pb2 = b4 * yb + b2 * x;
-        float ya = a0 * x + pa1 + pa3;
+        T ya = a0 * x + pa1 + pa3;
         pa3 = pa2;
         pa1 = a3 * ya + a1 * x;
         pa2 = a4 * ya + a2 * x;
-        samples[i] = (yb + ya) * gain;
+        io.store(i, (yb + ya) * gain);
     }
-    w[30] = pa1, w[31] = pa2, w[32] = pa3;
-    w[40] = pb1, w[41] = pb2, w[42] = pb3;
+    io.setWord(30, pa1), io.setWord(31, pa2), io.setWord(32, pa3);
+    io.setWord(40, pb1), io.setWord(41, pb2), io.setWord(42, pb3);
+}
+
+}  // namespace
+
+void biquadSeriesKernel(float* samples, int count, FilterState* state) {
+    if (count > 0) runSeries(OneChannel{samples, state}, count);
+}
+
+void biquadSeriesStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                              FilterState* rightState) {
+    if (count > 0) runSeries(TwoChannels{left, right, leftState, rightState}, count);
+}
+
+void biquadParallelKernel(float* samples, int count, FilterState* state) {
+    if (count > 0) runParallel(OneChannel{samples, state}, count);
+}
+
+void biquadParallelStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                                FilterState* rightState) {
+    if (count > 0) runParallel(TwoChannels{left, right, leftState, rightState}, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,44 +277,44 @@ constexpr FilterRecipe kBiquadRecipes[] = {
          sectionTwice(s, kSectionLowPass, c, r1, sr);
          finish(s, (1.0f + r1) * fastExp(-5.0f * r1 * r1));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {1,  // "HP 30dB"
      [](FilterState* s, float c, float r, int sr) {
          float rh = halfBentResonance(r, c);
          sectionTwice(s, kSectionHighPass, c, rh, sr);
          finish(s, 1.0f - 0.9f * rh);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {2,  // "BP 15dB"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionBandPass, c, r, sr);
          finish(s, 4.0f * (1.0f + r) * fastExp(-5.0f * r * r));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {3,  // "BR"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionBandCut, c, r, sr);
          finish(s, 1.3f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {4,  // "EQ Peak 1"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionPeakQ4, c, r, sr);
          finish(s, peakPairGain(r));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {6,  // "EQ Low shelf"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionLowShelf, c, r, sr);
          finish(s, (1.0f + r) * fastExp(-5.0f * r * r));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {7,  // "EQ Hi shelf"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionHighShelf, c, r, sr);
          finish(s, (1.0f + r) * fastExp(-5.0f * r * r));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {8,  // "LP Fat"
      [](FilterState* s, float c, float r, int sr) {
          float rf = r * (float)std::exp((double)-(1.0f - c));
@@ -293,7 +322,7 @@ constexpr FilterRecipe kBiquadRecipes[] = {
          sectionB(s, kSectionLowPass, c + (1.2f - rf) * 0.084f, 0.45f * rf + 0.55f, sr);
          finish(s, fastExp(-5.0f * rf * rf));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {10,  // "LP Fat oct"
      [](FilterState* s, float c, float r, int sr) {
          float r1 = bentResonance(r, c);
@@ -301,90 +330,90 @@ constexpr FilterRecipe kBiquadRecipes[] = {
          sectionB(s, kSectionLowPass, c + 0.114f, 0.4f * r1 + 0.6f, sr);
          finish(s, (1.0f + r1) * fastExp(-3.0f * r1 * r1));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {11,  // "M-Shape"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionHighPass, c - r / 2.0f, 0.7f, sr);
          sectionB(s, kSectionLowPass, c + r / 2.0f, 0.5f, sr);
          finish(s, 0.7f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {12,  // "EQ Peak 2"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionPeakQ1, c, r, sr);
          finish(s, peakPairGain(r));
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {15,  // "W-Shape"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionBandPass, c - r / 2.0f, 0.8f, sr);
          sectionB(s, kSectionBandPass, c + r / 2.0f, 0.8f, sr);
          finish(s, 1.0f, 1.0f);
      },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {16,  // "EQ Loudness"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionLowShelf, 0.3f, c, sr);
          sectionB(s, kSectionHighShelf, 0.8f, r, sr);
          finish(s, 1.0f - 0.4f * r - 0.4f * c);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {17,  // "VOC IEAOU 1"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionPeakQ10, ieaouFirst(c, r), 0.7f, sr);
          sectionB(s, kSectionPeakQ10, ieaouSecond(c, r), 0.7f, sr);
          finish(s, 0.6f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {18,  // "VOC A"
      [](FilterState* s, float c, float r, int sr) { vowel(s, c, r, sr, 0.46f, 0.56f); },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {19,  // "VOC U"
      [](FilterState* s, float c, float r, int sr) { vowel(s, c, r, sr, 0.32f, 0.5f); },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {20,  // "VOC E"
      [](FilterState* s, float c, float r, int sr) { vowel(s, c, r, sr, 0.39f, 0.7f); },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {21,  // "VOC I"
      [](FilterState* s, float c, float r, int sr) { vowel(s, c, r, sr, 0.31f, 0.77f); },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {22,  // "VOC O"
      [](FilterState* s, float c, float r, int sr) { vowel(s, c, r, sr, 0.38f, 0.5f); },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
     {26,  // "LP Elliptic"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionLowPass, c, 0.2f * r + 0.15f, sr);
          sectionB(s, kSectionLowPass, c + 0.114f * (r + 1.0f), 0.3f * r + 0.6f, sr);
          finish(s, 1.0f - 0.25f * r);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {27,  // "HP Elliptic"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionHighPass, c, 0.4f * r, sr);
          sectionB(s, kSectionHighPass, c - 0.114f * (r + 1.0f), 0.2f * r + 0.8f, sr);
          finish(s, 1.0f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {65,  // "Allpass"
      [](FilterState* s, float c, float r, int sr) {
          sectionTwice(s, kSectionAllPass, c, bentResonance(r, c), sr);
          finish(s, 1.0f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {66,  // "EQ Block"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionHighPass, c - r / 2.0f, 0.1f, sr);
          sectionB(s, kSectionLowPass, c + r / 2.0f, 0.2f, sr);
          finish(s, 1.0f);
      },
-     biquadSeriesKernel},
+     biquadSeriesKernel, biquadSeriesStereoKernel},
     {70,  // "VOC IEAOU 2"
      [](FilterState* s, float c, float r, int sr) {
          sectionA(s, kSectionBandPass, ieaouFirst(c, r), 0.9f, sr);
          sectionB(s, kSectionBandPass, ieaouSecond(c, r), 0.9f, sr);
          finish(s, 0.6f);
      },
-     biquadParallelKernel},
+     biquadParallelKernel, biquadParallelStereoKernel},
 };
 
 }  // namespace

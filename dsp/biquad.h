@@ -45,3 +45,9 @@ void biquadSeriesKernel(float* samples, int count, FilterState* state);
 // Section A plus section B, both fed with the input, times gain. Adds 1e-6
 // to every input sample.
 void biquadParallelKernel(float* samples, int count, FilterState* state);
+
+// The stereo forms (FilterStereoKernel): both channels in one pass.
+void biquadSeriesStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                              FilterState* rightState);
+void biquadParallelStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                                FilterState* rightState);

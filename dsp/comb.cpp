@@ -109,10 +109,10 @@ void comb5xKernel(float* samples, int count, FilterState* state) {
 
 std::span<const FilterRecipe> combRecipes() {
     static constexpr FilterRecipe recipes[] = {
-        {kTypeCodeResonator, designResonator, resonatorKernel},
-        {kTypeCodeComb2x, designComb2x, comb2xKernel},
-        {kTypeCodeComb3x, designComb3x, comb3xKernel},
-        {kTypeCodeComb5x, designComb5x, comb5xKernel},
+        {kTypeCodeResonator, designResonator, resonatorKernel, nullptr},
+        {kTypeCodeComb2x, designComb2x, comb2xKernel, nullptr},
+        {kTypeCodeComb3x, designComb3x, comb3xKernel, nullptr},
+        {kTypeCodeComb5x, designComb5x, comb5xKernel, nullptr},
     };
     return recipes;
 }

@@ -208,9 +208,9 @@ void diffuserKernel(float* samples, int count, FilterState* state) {
 
 std::span<const FilterRecipe> delayRecipes() {
     static constexpr FilterRecipe recipes[] = {
-        {kTypeCodeDelay, designDelay, delayKernel},
-        {kTypeCodeDiffuser32x, designDiffuser32x, diffuserKernel},
-        {kTypeCodeDiffuser8x, designDiffuser8x, diffuserKernel},
+        {kTypeCodeDelay, designDelay, delayKernel, nullptr},
+        {kTypeCodeDiffuser32x, designDiffuser32x, diffuserKernel, nullptr},
+        {kTypeCodeDiffuser8x, designDiffuser8x, diffuserKernel, nullptr},
     };
     return recipes;
 }

@@ -9,13 +9,14 @@
 
 namespace {
 
+using TableSource = std::span<const FilterRecipe> (*)();
+constexpr TableSource kFamilies[] = {
+    biquadRecipes, svfRecipes,   ladderRecipes,    phaserRecipes,
+    combRecipes,   delayRecipes, modulationRecipes,
+};
+
 const FilterRecipe* findRecipe(int typeCode) {
-    using TableSource = std::span<const FilterRecipe> (*)();
-    static constexpr TableSource families[] = {
-        biquadRecipes, svfRecipes,   ladderRecipes,    phaserRecipes,
-        combRecipes,   delayRecipes, modulationRecipes,
-    };
-    for (TableSource family : families)
+    for (TableSource family : kFamilies)
         for (const FilterRecipe& recipe : family())
             if (recipe.code == typeCode) return &recipe;
     return nullptr;
@@ -43,6 +44,17 @@ int tapCountOf(const FilterState* state) {
 }  // namespace
 
 void passThroughKernel(float*, int, FilterState*) {}
+
+void passThroughStereoKernel(float*, float*, int, FilterState*, FilterState*) {}
+
+FilterStereoKernel stereoKernelOf(FilterKernel kernel) {
+    if (kernel == passThroughKernel) return passThroughStereoKernel;
+    // Types that share a kernel share its stereo form.
+    for (TableSource family : kFamilies)
+        for (const FilterRecipe& recipe : family())
+            if (recipe.kernel == kernel) return recipe.stereoKernel;
+    return nullptr;
+}
 
 FilterKernel designFilter(int sampleRate, int typeCode, float cutoff, float resonance,
                           FilterState* state) {

@@ -12,6 +12,13 @@ FilterKernel designFilter(int sampleRate, int typeCode, float cutoff, float reso
 
 // Leaves the samples as they are.
 void passThroughKernel(float* samples, int count, FilterState* state);
+void passThroughStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                             FilterState* rightState);
+
+// The stereo form of a kernel that designFilter answers; null for a kernel
+// that has none or that no family knows (the caller then runs the kernel
+// once per channel).
+FilterStereoKernel stereoKernelOf(FilterKernel kernel);
 
 // Zeroes the delay memory named by the record's stateClass; header and
 // coefficients stay.

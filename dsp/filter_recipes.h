@@ -16,6 +16,7 @@ struct FilterRecipe {
     int code;
     FilterRecipeProc design;
     FilterKernel kernel;
+    FilterStereoKernel stereoKernel;  // null: the caller runs kernel per channel
 };
 
 std::span<const FilterRecipe> biquadRecipes();

@@ -27,3 +27,10 @@ enum FilterHeaderWord : int {
 // A processing routine chosen by the designer: processes count samples in
 // place, keeping all of its memory in state. Never allocates.
 using FilterKernel = void (*)(float* samples, int count, FilterState* state);
+
+// A kernel's stereo form: both channels of a stretch in one pass, with
+// exactly the output and the records that kernel(left, count, leftState)
+// followed by kernel(right, count, rightState) give. The two stretches must
+// not overlap (the channels are independent only then).
+using FilterStereoKernel = void (*)(float* left, float* right, int count, FilterState* leftState,
+                                    FilterState* rightState);

@@ -3,36 +3,52 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dsp/channel_lanes.h"
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_recipes.h"
 
 // a, p, k and the weights are read once per call; the nine memory words live
-// in locals and are stored back at the end.
-void ladderKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
-    const float a = w[kLadderWordA], p = w[kLadderWordP], k = w[kLadderWordK];
-    const float m0 = w[13], m1 = w[14], m2 = w[15], m3 = w[16], m4 = w[17];
-    const float gain = w[kWordGain];
-    float u0 = w[20];
-    float y1 = w[21], y2 = w[22], y3 = w[23], y4 = w[24];
-    float in1 = w[30], in2 = w[31], in3 = w[32], in4 = w[33];
+// in locals and are stored back at the end. The body runs on one channel or,
+// as the stereo form, on both at once (channel_lanes.h).
+namespace {
+
+template <class Channels>
+void runLadder(const Channels& io, int count) {
+    using T = typename Channels::Value;
+    const T a = io.word(kLadderWordA), p = io.word(kLadderWordP), k = io.word(kLadderWordK);
+    const T m0 = io.word(13), m1 = io.word(14), m2 = io.word(15), m3 = io.word(16),
+            m4 = io.word(17);
+    const T gain = io.word(kWordGain);
+    T u0 = io.word(20);
+    T y1 = io.word(21), y2 = io.word(22), y3 = io.word(23), y4 = io.word(24);
+    T in1 = io.word(30), in2 = io.word(31), in3 = io.word(32), in4 = io.word(33);
     for (int i = 0; i < count; ++i) {
-        u0 = samples[i] + 1e-6f - k * y4;
-        float u1 = (u0 + in1) * a - p * y1;
+        u0 = io.load(i) + 1e-6f - k * y4;
+        T u1 = (u0 + in1) * a - p * y1;
         in1 = u0, y1 = u1;
-        float u2 = (u1 + in2) * a - p * y2;
+        T u2 = (u1 + in2) * a - p * y2;
         in2 = u1, y2 = u2;
-        float u3 = (u2 + in3) * a - p * y3;
+        T u3 = (u2 + in3) * a - p * y3;
         in3 = u2, y3 = u3;
-        float u4 = (u3 + in4) * a - p * y4;
+        T u4 = (u3 + in4) * a - p * y4;
         in4 = u3, y4 = u4;
-        samples[i] = (m0 * u0 + m1 * u1 + m2 * u2 + m3 * u3 + m4 * u4) * gain;
+        io.store(i, (m0 * u0 + m1 * u1 + m2 * u2 + m3 * u3 + m4 * u4) * gain);
     }
-    w[20] = u0;
-    w[21] = y1, w[22] = y2, w[23] = y3, w[24] = y4;
-    w[30] = in1, w[31] = in2, w[32] = in3, w[33] = in4;
+    io.setWord(20, u0);
+    io.setWord(21, y1), io.setWord(22, y2), io.setWord(23, y3), io.setWord(24, y4);
+    io.setWord(30, in1), io.setWord(31, in2), io.setWord(32, in3), io.setWord(33, in4);
+}
+
+}  // namespace
+
+void ladderKernel(float* samples, int count, FilterState* state) {
+    if (count > 0) runLadder(OneChannel{samples, state}, count);
+}
+
+void ladderStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                        FilterState* rightState) {
+    if (count > 0) runLadder(TwoChannels{left, right, leftState, rightState}, count);
 }
 
 namespace {
@@ -67,7 +83,7 @@ void designMoog(FilterState* s, float c, float r, int sr) {
 }
 
 constexpr FilterRecipe kLadderRecipes[] = {
-    {42, designMoog, ladderKernel},  // "LP Moog"
+    {42, designMoog, ladderKernel, ladderStereoKernel},  // "LP Moog"
 };
 
 }  // namespace

@@ -26,3 +26,7 @@ constexpr int kLadderWordStageIn = 30;
 // Adds 1e-6 to every input sample; the output is the weighted sum of the
 // input after feedback and the four stage outputs, times gain.
 void ladderKernel(float* samples, int count, FilterState* state);
+
+// The stereo form (FilterStereoKernel): both channels in one pass.
+void ladderStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                        FilterState* rightState);

@@ -294,12 +294,12 @@ void resampleKernel(float* samples, int count, FilterState* state) {
 
 std::span<const FilterRecipe> modulationRecipes() {
     static constexpr FilterRecipe recipes[] = {
-        {kTypeCodeAm, designAm, amKernel},
-        {kTypeCodeFmSine, designFmSine, fmKernel},
-        {kTypeCodeFmTri, designFmTri, fmKernel},
-        {kTypeCodeFmSaw, designFmSaw, fmKernel},
-        {kTypeCodeFmSquare, designFmSquare, fmKernel},
-        {kTypeCodeResample, designResample, resampleKernel},
+        {kTypeCodeAm, designAm, amKernel, nullptr},
+        {kTypeCodeFmSine, designFmSine, fmKernel, nullptr},
+        {kTypeCodeFmTri, designFmTri, fmKernel, nullptr},
+        {kTypeCodeFmSaw, designFmSaw, fmKernel, nullptr},
+        {kTypeCodeFmSquare, designFmSquare, fmKernel, nullptr},
+        {kTypeCodeResample, designResample, resampleKernel, nullptr},
     };
     return recipes;
 }

@@ -12,3 +12,7 @@
 
 // Adds 1e-6 to every input sample.
 void phaserKernel(float* samples, int count, FilterState* state);
+
+// The stereo form (FilterStereoKernel): both channels in one pass.
+void phaserStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                        FilterState* rightState);

@@ -3,51 +3,75 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/channel_lanes.h"
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_recipes.h"
 
 // Both kernels keep coefficients and the three state words in locals for the
-// whole call and store the state back once at the end.
+// whole call and store the state back once at the end. Each body runs on
+// one channel or, as the stereo form, on both at once (channel_lanes.h).
 
-void svfKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
-    const float gain = w[kWordGain];
-    const float f = w[kSvfWordF], q = w[kSvfWordQ];
-    const float lowMix = w[kSvfWordLowMix], bandMix = w[kSvfWordBandMix],
-                highMix = w[kSvfWordHighMix];
-    float low = w[kSvfWordLow], band = w[kSvfWordBand], high = w[kSvfWordHigh];
+namespace {
+
+template <class Channels>
+void runPlain(const Channels& io, int count) {
+    using T = typename Channels::Value;
+    const T gain = io.word(kWordGain);
+    const T f = io.word(kSvfWordF), q = io.word(kSvfWordQ);
+    const T lowMix = io.word(kSvfWordLowMix), bandMix = io.word(kSvfWordBandMix),
+            highMix = io.word(kSvfWordHighMix);
+    T low = io.word(kSvfWordLow), band = io.word(kSvfWordBand), high = io.word(kSvfWordHigh);
     for (int i = 0; i < count; ++i) {
         low = low + f * band;
-        high = (samples[i] + 1e-6f) * gain - low - q * band;
+        high = (io.load(i) + 1e-6f) * gain - low - q * band;
         band = band + f * high;
-        samples[i] = low * lowMix + band * bandMix + high * highMix;
+        io.store(i, low * lowMix + band * bandMix + high * highMix);
     }
-    w[kSvfWordLow] = low, w[kSvfWordBand] = band, w[kSvfWordHigh] = high;
+    io.setWord(kSvfWordLow, low), io.setWord(kSvfWordBand, band), io.setWord(kSvfWordHigh, high);
+}
+
+template <class Channels>
+void runSaturating(const Channels& io, int count) {
+    using T = typename Channels::Value;
+    const T gain = io.word(kWordGain);
+    const T f = io.word(kSvfWordF), q = io.word(kSvfWordQ);
+    const T lowMix = io.word(kSvfWordLowMix), bandMix = io.word(kSvfWordBandMix),
+            highMix = io.word(kSvfWordHighMix);
+    // 2·f is exact, so |t|·2f and 2f + 1 round exactly as written.
+    const T twoF = 2.0f * f;
+    // The magnitude clears the sign bit like absBits, but stays in the
+    // vector registers: absBits' round trip through an integer register
+    // would add about six cycles to the recursion's critical path.
+    T low = io.word(kSvfWordLow), band = io.word(kSvfWordBand), high = io.word(kSvfWordHigh);
+    for (int i = 0; i < count; ++i) {
+        T t = (f * band + low) * (twoF + 1.0f);
+        low = t / (magnitudeOf(t) * twoF + 1.0f);
+        high = (io.load(i) + 1e-6f) * gain - low - q * band;
+        band = band + f * high;
+        io.store(i, (band * bandMix + low * lowMix + high * highMix) * 0.25f);
+    }
+    io.setWord(kSvfWordLow, low), io.setWord(kSvfWordBand, band), io.setWord(kSvfWordHigh, high);
+}
+
+}  // namespace
+
+void svfKernel(float* samples, int count, FilterState* state) {
+    if (count > 0) runPlain(OneChannel{samples, state}, count);
+}
+
+void svfStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                     FilterState* rightState) {
+    if (count > 0) runPlain(TwoChannels{left, right, leftState, rightState}, count);
 }
 
 void saturatingSvfKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
-    const float gain = w[kWordGain];
-    const float f = w[kSvfWordF], q = w[kSvfWordQ];
-    const float lowMix = w[kSvfWordLowMix], bandMix = w[kSvfWordBandMix],
-                highMix = w[kSvfWordHighMix];
-    // 2·f is exact, so |t|·2f and 2f + 1 round exactly as written.
-    const float twoF = 2.0f * f;
-    // std::fabs clears the sign bit like absBits, but stays in the vector
-    // registers: absBits' round trip through an integer register would add
-    // about six cycles to the recursion's critical path.
-    float low = w[kSvfWordLow], band = w[kSvfWordBand], high = w[kSvfWordHigh];
-    for (int i = 0; i < count; ++i) {
-        float t = (f * band + low) * (twoF + 1.0f);
-        low = t / (std::fabs(t) * twoF + 1.0f);
-        high = (samples[i] + 1e-6f) * gain - low - q * band;
-        band = band + f * high;
-        samples[i] = (band * bandMix + low * lowMix + high * highMix) * 0.25f;
-    }
-    w[kSvfWordLow] = low, w[kSvfWordBand] = band, w[kSvfWordHigh] = high;
+    if (count > 0) runSaturating(OneChannel{samples, state}, count);
+}
+
+void saturatingSvfStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                               FilterState* rightState) {
+    if (count > 0) runSaturating(TwoChannels{left, right, leftState, rightState}, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -133,31 +157,34 @@ void designAnalog(FilterState* s, float c, float r, int sr, AnalogShape shape) {
 
 constexpr FilterRecipe kSvfRecipes[] = {
     {28,  // "LP 12dB"
-     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kLow); }, svfKernel},
+     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kLow); }, svfKernel,
+     svfStereoKernel},
     {29,  // "HP 12dB"
-     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kHigh); }, svfKernel},
+     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kHigh); }, svfKernel,
+     svfStereoKernel},
     {30,  // "BP 6dB"
-     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kBand); }, svfKernel},
+     [](FilterState* s, float c, float r, int sr) { designPlain(s, c, r, sr, kBand); }, svfKernel,
+     svfStereoKernel},
     {80,  // "LP Analog"
      [](FilterState* s, float c, float r, int sr) {
          designAnalog(s, c, r, sr, AnalogShape::kLowPass);
      },
-     saturatingSvfKernel},
+     saturatingSvfKernel, saturatingSvfStereoKernel},
     {81,  // "HP Analog"
      [](FilterState* s, float c, float r, int sr) {
          designAnalog(s, c, r, sr, AnalogShape::kHighPass);
      },
-     saturatingSvfKernel},
+     saturatingSvfKernel, saturatingSvfStereoKernel},
     {82,  // "BP Analog"
      [](FilterState* s, float c, float r, int sr) {
          designAnalog(s, c, r, sr, AnalogShape::kBandPass);
      },
-     saturatingSvfKernel},
+     saturatingSvfKernel, saturatingSvfStereoKernel},
     {83,  // "BR Analog"
      [](FilterState* s, float c, float r, int sr) {
          designAnalog(s, c, r, sr, AnalogShape::kBandReject);
      },
-     saturatingSvfKernel},
+     saturatingSvfKernel, saturatingSvfStereoKernel},
 };
 
 }  // namespace

@@ -31,3 +31,9 @@ void svfKernel(float* samples, int count, FilterState* state);
 // the filter stays bounded at any resonance; the output is scaled by 0.25.
 // Adds 1e-6 to every input sample.
 void saturatingSvfKernel(float* samples, int count, FilterState* state);
+
+// The stereo forms (FilterStereoKernel): both channels in one pass.
+void svfStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                     FilterState* rightState);
+void saturatingSvfStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                               FilterState* rightState);

@@ -114,7 +114,9 @@ private:
     void addNoise(float* left, float* right, int count);
     void mixWithDry(float* left, float* right, int count);
 
-    // Noise values drawn per chunk: left and right alternating per sample.
-    static constexpr int kNoiseChunkFrames = 256;
-    float noiseScratch[2 * kNoiseChunkFrames];
+    // The stereo form of the kernel in force (null: none, the kernel runs per
+    // channel) and the kernel it belongs to; looked up again whenever kernel
+    // has changed, so whoever sets kernel gets it run.
+    FilterKernel stereoKernelOwner = nullptr;
+    FilterStereoKernel stereoKernel = nullptr;
 };

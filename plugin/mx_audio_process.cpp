@@ -1,8 +1,11 @@
 // The processing driver: noise, the one-millisecond control-tick grid that
 // runs independently of the host's block boundaries, the sub-blocks between
 // ticks, and the dry/wet mix.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/fast_math.h"
@@ -27,6 +30,13 @@ constexpr float kRedesignDistance = 0.001f;
 
 void copyFrames(float* target, const float* source, int count) {
     std::memcpy(target, source, sizeof(float) * (size_t)count);
+}
+
+// Whether two stretches of count samples share any memory.
+bool overlaps(const float* a, const float* b, int count) {
+    auto lo = reinterpret_cast<uintptr_t>(a), hi = reinterpret_cast<uintptr_t>(b);
+    if (lo > hi) std::swap(lo, hi);
+    return hi - lo < (uintptr_t)count * sizeof(float);
 }
 
 }  // namespace
@@ -62,6 +72,12 @@ void MxAudio::processPiece(float** inputs, float** outputs, int offset, int coun
     // input buffer is written only where the host made it the output too.
     addNoise(left, right, count);
 
+    // Messages enter the queue only through processEvents, which the host
+    // calls between blocks on this same thread: a queue empty now stays
+    // empty for the whole piece, and the ticks skip dispatchMidi (which would
+    // find nothing) instead of scanning its 256 entries every millisecond.
+    bool midiPending = pendingMidiMessages(midiQueue) != 0;
+
     float* pieceOutputs[2] = {left, right};
     int remaining = count;
     int position = 0;
@@ -80,8 +96,11 @@ void MxAudio::processPiece(float** inputs, float** outputs, int offset, int coun
         // The fraction left over from one tick carries into the next: at
         // 44100 Hz ticks fall 44 or 45 samples apart, 44.1 on average.
         tickCountdown = effectiveSampleRate() / 1000.0f + (tickCountdown - (float)k);
-        int64_t nextTick = (int64_t)offset + truncToInt((float)position + tickCountdown);
-        dispatchMidi((int)std::min<int64_t>(nextTick, INT32_MAX));
+        if (midiPending) {
+            int64_t nextTick = (int64_t)offset + truncToInt((float)position + tickCountdown);
+            dispatchMidi((int)std::min<int64_t>(nextTick, INT32_MAX));
+            midiPending = pendingMidiMessages(midiQueue) != 0;
+        }
         controlTick();
     }
 
@@ -89,22 +108,41 @@ void MxAudio::processPiece(float** inputs, float** outputs, int offset, int coun
 }
 
 void MxAudio::addNoise(float* left, float* right, int count) {
-    for (int start = 0; start < count; start += kNoiseChunkFrames) {
-        int frames = std::min(kNoiseChunkFrames, count - start);
-        // Left and right draw alternately, sample by sample.
-        randomUniformFill(noiseScratch, 2 * frames, kNoiseLow, kNoiseHigh);
-        for (int j = 0; j < frames; ++j) {
-            left[start + j] = dryLeft[start + j] + noiseScratch[2 * j];
-            right[start + j] = dryRight[start + j] + noiseScratch[2 * j + 1];
-        }
+    // Left and right draw alternately, sample by sample. Outputs that share
+    // memory (a host passing one buffer twice) are written one sample at a
+    // time in that order.
+    if (!overlaps(left, right, count)) {
+        addRandomUniformStereo(dryLeft, dryRight, left, right, count, kNoiseLow, kNoiseHigh);
+        return;
+    }
+    for (int j = 0; j < count; ++j) {
+        left[j] = dryLeft[j] + randomUniform(kNoiseLow, kNoiseHigh);
+        right[j] = dryRight[j] + randomUniform(kNoiseLow, kNoiseHigh);
     }
 }
 
+// Every value of Mix runs the full formula, 1 and 0 included: with Mix 1 the
+// dry term is 0 × dry, which is not nothing. It turns a −0 output into +0
+// (the bit crusher's output for small negative values is −0) unless dry is
+// negative, and gives NaN where dry is infinite. Four samples per pass in SSE
+// lanes, the same two products and one sum per sample.
 void MxAudio::mixWithDry(float* left, float* right, int count) {
     // Read once, after the block's last tick; not smoothed.
     float mix = param(kParamMix);
     float dryShare = 1.0f - mix;
-    for (int j = 0; j < count; ++j) {
+    int j = 0;
+    if (!overlaps(left, right, count)) {
+        const __m128 wet4 = _mm_set1_ps(mix), dry4 = _mm_set1_ps(dryShare);
+        for (; j + 4 <= count; j += 4) {
+            __m128 l = _mm_add_ps(_mm_mul_ps(wet4, _mm_loadu_ps(left + j)),
+                                  _mm_mul_ps(dry4, _mm_loadu_ps(dryLeft + j)));
+            __m128 r = _mm_add_ps(_mm_mul_ps(wet4, _mm_loadu_ps(right + j)),
+                                  _mm_mul_ps(dry4, _mm_loadu_ps(dryRight + j)));
+            _mm_storeu_ps(left + j, l);
+            _mm_storeu_ps(right + j, r);
+        }
+    }
+    for (; j < count; ++j) {
         left[j] = mix * left[j] + dryShare * dryLeft[j];
         right[j] = mix * right[j] + dryShare * dryRight[j];
     }
@@ -117,8 +155,18 @@ void MxAudio::processSubBlock(float** outputs, int start, int count) {
     // stage runs exactly once even while the value is being changed.
     float routing = param(kParamDistRout);
     if (routing <= 0.5f) distortion->process(left, right, count);
-    kernel(left, count, &leftState);
-    kernel(right, count, &rightState);
+    if (kernel != stereoKernelOwner) {
+        stereoKernelOwner = kernel;
+        stereoKernel = stereoKernelOf(kernel);
+    }
+    // Both channels in one pass when the kernel has a stereo form and the
+    // stretches are apart: the same bits as left, then right.
+    if (stereoKernel && !overlaps(left, right, count)) {
+        stereoKernel(left, right, count, &leftState, &rightState);
+    } else {
+        kernel(left, count, &leftState);
+        kernel(right, count, &rightState);
+    }
     if (routing > 0.5f) distortion->process(left, right, count);
 }
 
