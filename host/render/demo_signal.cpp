@@ -47,11 +47,11 @@ std::vector<std::vector<float>> demoSignal(double sampleRate, double seconds) {
         if (step % 2 == 0) {
             double thump =
                 std::sin(2 * kPi * (55 * stepTime + 60 * (1 - std::exp(-stepTime * 30)) / 30)) *
-                std::exp(-stepTime * 18) * 0.6;
+                std::exp(-stepTime * 18) * 0.45;
             left += thump;
             right += thump;
         }
-        double click = hatNoise.next() * std::exp(-stepTime * 300) * 0.35;
+        double click = hatNoise.next() * std::exp(-stepTime * 300) * 0.25;
         left += click * (step % 4 == 1 ? 1.0 : 0.6);
         right += click * (step % 4 == 3 ? 1.0 : 0.6);
 
@@ -75,10 +75,10 @@ std::vector<std::vector<float>> demoSignal(double sampleRate, double seconds) {
             for (int c = 0; c < 2; ++c) {
                 // Chamberlin state-variable filter, band-pass output.
                 double input = sweepNoise.next() * 0.5;
-                double high = input - lowState[c] - 0.2 * bandState[c];
+                double high = input - lowState[c] - 0.4 * bandState[c];
                 bandState[c] += g * high;
                 lowState[c] += g * bandState[c];
-                double value = bandState[c] * 0.5 * edge;
+                double value = bandState[c] * 0.25 * edge;
                 (c == 0 ? left : right) += value;
             }
         }
