@@ -18,6 +18,11 @@
 
 #include "dsp/filter_state.h"
 
+// A left and a right value in lanes 0 and 1.
+inline __m128 pairOf(float left, float right) {
+    return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
+}
+
 struct OneChannel {
     using Value = float;
     float* samples;
@@ -36,9 +41,7 @@ struct TwoChannels {
     FilterState* leftState;
     FilterState* rightState;
 
-    Value word(int k) const {
-        return _mm_unpacklo_ps(_mm_set_ss(leftState->w[k]), _mm_set_ss(rightState->w[k]));
-    }
+    Value word(int k) const { return pairOf(leftState->w[k], rightState->w[k]); }
     void setWord(int k, Value v) const {
         leftState->w[k] = v[0];
         rightState->w[k] = v[1];

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "dsp/channel_lanes.h"
 #include "dsp/fast_math.h"
 #include "dsp/fast_math_sse.h"
 #include "dsp/filter_recipes.h"
@@ -164,14 +166,20 @@ struct FmRun {
     // sample beyond the value written last.
     float readAndWrite(float x, int32_t whole, float fraction) {
         float t = x + 0.000001f;
-        float out = (1.0f - fraction) * line[(wp - (uint32_t)whole) & kRingMask] +
-                    fraction * line[(wp - (uint32_t)whole - 1u) & kRingMask];
+        float out = tapAt(whole, fraction);
         low = f * band + low;
         high = t - low - 0.999f * band;
         band = f * high + band;
-        wp = (wp + 1) & kRingMask;
-        line[wp] = low;
+        write(low);
         return out;
+    }
+    float tapAt(int32_t whole, float fraction) const {
+        return (1.0f - fraction) * line[(wp - (uint32_t)whole) & kRingMask] +
+               fraction * line[(wp - (uint32_t)whole - 1u) & kRingMask];
+    }
+    void write(float value) {
+        wp = (wp + 1) & kRingMask;
+        line[wp] = value;
     }
 
     // One sample; ahead and done are (n - i) and i as floats. The swing g
@@ -189,12 +197,44 @@ struct FmRun {
         return readAndWrite(x, j, d - (float)j);
     }
 
-    // Four samples of step at once: the modulator, the swing and the delay
-    // depend only on the phase and the position in the block, so they run
-    // in four lanes; the reads, the low-pass and the writes then follow one
-    // sample at a time in the same order as in step. ahead4 and done4 hold
-    // the four samples' (n - i) and i.
-    void step4(float* x, __m128 ahead4, __m128 done4, __m128 perSample4) {
+    // The delays of four samples of step at once: the modulator, the swing
+    // and the delay depend only on the phase and the position in the block,
+    // so they run in four lanes; the reads, the low-pass and the writes then
+    // follow one sample at a time (readAndWrite) in the same order as in
+    // step. ahead4 and done4 hold the four samples' (n - i) and i.
+    struct Delays {
+        __m128i whole;
+        __m128 fraction;
+        // Lane l; l is a constant wherever this is called.
+        int32_t wholeAt(int l) const {
+            switch (l) {
+                case 0:
+                    return _mm_cvtsi128_si32(whole);
+                case 1:
+                    return _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(1, 1, 1, 1)));
+                case 2:
+                    return _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(2, 2, 2, 2)));
+                default:
+                    return _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 3, 3)));
+            }
+        }
+        float fractionAt(int l) const {
+            switch (l) {
+                case 0:
+                    return _mm_cvtss_f32(fraction);
+                case 1:
+                    return _mm_cvtss_f32(
+                        _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(1, 1, 1, 1)));
+                case 2:
+                    return _mm_cvtss_f32(
+                        _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(2, 2, 2, 2)));
+                default:
+                    return _mm_cvtss_f32(
+                        _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(3, 3, 3, 3)));
+            }
+        }
+    };
+    void delays4(Delays& out, __m128 ahead4, __m128 done4, __m128 perSample4) {
         const __m128 one = _mm_set1_ps(1.0f), increment1 = _mm_set_ss(increment);
         __m128 p0 = _mm_set_ss(phase), p1 = advancePhase(p0, increment1);
         __m128 p2 = advancePhase(p1, increment1), p3 = advancePhase(p2, increment1);
@@ -215,13 +255,23 @@ struct FmRun {
                               perSample4);
         __m128 d = _mm_add_ps(_mm_mul_ps(v, g), _mm_add_ps(g, one));
         __m128i j = _mm_cvttps_epi32(d);
-        alignas(16) int32_t whole[4];
-        alignas(16) float fraction[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(whole), j);
-        _mm_store_ps(fraction, _mm_sub_ps(d, _mm_cvtepi32_ps(j)));
-        for (int l = 0; l < 4; ++l) x[l] = readAndWrite(x[l], whole[l], fraction[l]);
+        out.whole = j;
+        out.fraction = _mm_sub_ps(d, _mm_cvtepi32_ps(j));
     }
 };
+
+// Whether two runs' modulators give the same delays: phase, rate, both
+// depths and the waveform alike, bit for bit.
+bool sameModulator(const FmRun& a, const FmRun& b) {
+    auto bits = [](float x) {
+        uint32_t u;
+        std::memcpy(&u, &x, sizeof u);
+        return u;
+    };
+    return bits(a.phase) == bits(b.phase) && bits(a.increment) == bits(b.increment) &&
+           bits(a.prevDepth) == bits(b.prevDepth) && bits(a.depth) == bits(b.depth) &&
+           a.wave == b.wave;
+}
 
 }  // namespace
 
@@ -239,7 +289,12 @@ void fmKernel(float* samples, int count, FilterState* state) {
             __m128 done4 = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
             const __m128 four = _mm_set1_ps(4.0f), perSample4 = _mm_set1_ps(perSample);
             for (; i + 4 <= count; i += 4) {
-                run.step4(samples + i, ahead4, done4, perSample4);
+                FmRun::Delays delays;
+                run.delays4(delays, ahead4, done4, perSample4);
+#pragma GCC unroll 4
+                for (int l = 0; l < 4; ++l)
+                    samples[i + l] =
+                        run.readAndWrite(samples[i + l], delays.wholeAt(l), delays.fractionAt(l));
                 ahead4 = _mm_sub_ps(ahead4, four);
                 done4 = _mm_add_ps(done4, four);
             }
@@ -249,6 +304,66 @@ void fmKernel(float* samples, int count, FilterState* state) {
         run.store(w);
     }
     w[kFmWordPrevDepth] = w[kFmWordDepth];
+}
+
+// Each channel runs the steps of fmKernel in their order; the two channels
+// share each loop pass, so their low-pass recursions overlap. Where both
+// records hold the same modulator (as the driver's two channels do: the same
+// design, and phases that have advanced alike), the four delays are worked
+// out once for both: the same inputs give the same delays.
+void fmStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                    FilterState* rightState) {
+    if (count > 0) {
+        FmRun a(leftState->w), b(rightState->w);
+        const bool shared = sameModulator(a, b);
+        const float perSample = 1.0f / (float)count;
+        int i = 0;
+        if (count <= (1 << 24)) {
+            const float n = (float)count;
+            __m128 ahead4 = _mm_setr_ps(n, n - 1.0f, n - 2.0f, n - 3.0f);
+            __m128 done4 = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+            const __m128 four = _mm_set1_ps(4.0f), perSample4 = _mm_set1_ps(perSample);
+            const TwoChannels io{left, right, leftState, rightState};
+            const __m128 f = pairOf(a.f, b.f);
+            __m128 low = pairOf(a.low, b.low), band = pairOf(a.band, b.band),
+                   high = pairOf(a.high, b.high);
+            for (; i + 4 <= count; i += 4) {
+                FmRun::Delays da, db;
+                a.delays4(da, ahead4, done4, perSample4);
+                if (shared)
+                    db = da;
+                else
+                    b.delays4(db, ahead4, done4, perSample4);
+                ahead4 = _mm_sub_ps(ahead4, four);
+                done4 = _mm_add_ps(done4, four);
+                // readAndWrite for both channels, the low-pass in two lanes.
+#pragma GCC unroll 4
+                for (int l = 0; l < 4; ++l) {
+                    float outA = a.tapAt(da.wholeAt(l), da.fractionAt(l));
+                    float outB = b.tapAt(db.wholeAt(l), db.fractionAt(l));
+                    __m128 t = io.load(i + l) + 0.000001f;
+                    low = f * band + low;
+                    high = t - low - 0.999f * band;
+                    band = f * high + band;
+                    a.write(low[0]);
+                    b.write(low[1]);
+                    left[i + l] = outA;
+                    right[i + l] = outB;
+                }
+            }
+            if (shared) b.phase = a.phase;
+            a.low = low[0], a.band = band[0], a.high = high[0];
+            b.low = low[1], b.band = band[1], b.high = high[1];
+        }
+        for (; i < count; ++i) {
+            left[i] = a.step(left[i], (float)(count - i), (float)i, perSample);
+            right[i] = b.step(right[i], (float)(count - i), (float)i, perSample);
+        }
+        a.store(leftState->w);
+        b.store(rightState->w);
+    }
+    leftState->w[kFmWordPrevDepth] = leftState->w[kFmWordDepth];
+    rightState->w[kFmWordPrevDepth] = rightState->w[kFmWordDepth];
 }
 
 // ---------------------------------------------------------------------------
@@ -295,10 +410,10 @@ void resampleKernel(float* samples, int count, FilterState* state) {
 std::span<const FilterRecipe> modulationRecipes() {
     static constexpr FilterRecipe recipes[] = {
         {kTypeCodeAm, designAm, amKernel, nullptr},
-        {kTypeCodeFmSine, designFmSine, fmKernel, nullptr},
-        {kTypeCodeFmTri, designFmTri, fmKernel, nullptr},
-        {kTypeCodeFmSaw, designFmSaw, fmKernel, nullptr},
-        {kTypeCodeFmSquare, designFmSquare, fmKernel, nullptr},
+        {kTypeCodeFmSine, designFmSine, fmKernel, fmStereoKernel},
+        {kTypeCodeFmTri, designFmTri, fmKernel, fmStereoKernel},
+        {kTypeCodeFmSaw, designFmSaw, fmKernel, fmStereoKernel},
+        {kTypeCodeFmSquare, designFmSquare, fmKernel, fmStereoKernel},
         {kTypeCodeResample, designResample, resampleKernel, nullptr},
     };
     return recipes;

@@ -61,3 +61,7 @@ void fmKernel(float* samples, int count, FilterState* state);
 
 // No offset is added to the input.
 void resampleKernel(float* samples, int count, FilterState* state);
+
+// The stereo forms (FilterStereoKernel): both channels in one pass.
+void fmStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                    FilterState* rightState);
