@@ -38,6 +38,7 @@ struct DrivenPole {
     float g, pole;
     explicit DrivenPole(float drive) : g(1.0f - 0.9f * drive), pole(1.0f - g) {}
     float input(float x) const { return (x + 0.00001f) * g; }
+    __m128 input4(__m128 x) const { return _mm_mul_ps(_mm_add_ps(x, splat(0.00001f)), splat(g)); }
 };
 
 struct TubeAmp : DrivenPole {
@@ -50,6 +51,9 @@ struct TubeAmp : DrivenPole {
                           _mm_add_ps(splat(1.0f), _mm_mul_ps(splat(k), absBits4(s))));
     }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
+    __m128 combine4(__m128 y1, __m128 y2) const {
+        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+    }
 };
 
 // Four times harder on the negative side, four times softer on the positive.
@@ -68,6 +72,9 @@ struct Transistor : DrivenPole {
             _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), side), absBits4(s))));
     }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
+    __m128 combine4(__m128 y1, __m128 y2) const {
+        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+    }
 };
 
 struct Presence : DrivenPole {
@@ -80,6 +87,9 @@ struct Presence : DrivenPole {
                           _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), s), s)));
     }
     float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
+    __m128 combine4(__m128 y1, __m128 y2) const {
+        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+    }
 };
 
 struct HardClip : DrivenPole {
@@ -89,6 +99,9 @@ struct HardClip : DrivenPole {
     float shape(float s) const { return clampRange(s, -c, c); }
     __m128 shape4(__m128 s) const { return clampRange4(s, splat(-c), splat(c)); }
     float combine(float y1, float y2) const { return (y1 + y2) * outGain; }
+    __m128 combine4(__m128 y1, __m128 y2) const {
+        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(outGain));
+    }
 };
 
 // Quantises on a square-root scale: sign·q²/Q with q = trunc(sqrt(Q·|s|)).
@@ -109,6 +122,7 @@ struct Bitcrush : DrivenPole {
         return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(sign, level), level), splat(rq));
     }
     float combine(float y1, float y2) const { return y1 + y2; }
+    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_add_ps(y1, y2); }
 };
 
 // s·cos(w·s) folds around zero; from |w·s| >= pi the fast cosine answers -1,
@@ -119,6 +133,7 @@ struct Waveshape : DrivenPole {
     float shape(float s) const { return s * fastCos(w * s); }
     __m128 shape4(__m128 s) const { return _mm_mul_ps(s, fastCos4(_mm_mul_ps(splat(w), s))); }
     float combine(float y1, float y2) const { return y1 + y2; }
+    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_add_ps(y1, y2); }
 };
 
 // Fixed smoothing of 0.5 and an input gain A undone at the output; the
@@ -128,12 +143,16 @@ struct Pow2 {
     static constexpr float pole = 0.5f;
     explicit Pow2(float drive) : a(fastExp(8.0f * drive) * 0.1f) {}
     float input(float x) const { return (a * x + 0.00001f) * 0.5f; }
+    __m128 input4(__m128 x) const {
+        return _mm_mul_ps(_mm_add_ps(_mm_mul_ps(splat(a), x), splat(0.00001f)), splat(0.5f));
+    }
     float shape(float s) const { return (2.0f * s * s + s) / (absBits(s) + 1.0f); }
     __m128 shape4(__m128 s) const {
         __m128 square = _mm_mul_ps(_mm_mul_ps(splat(2.0f), s), s);
         return _mm_div_ps(_mm_add_ps(square, s), _mm_add_ps(absBits4(s), splat(1.0f)));
     }
     float combine(float y1, float y2) const { return (y1 + y2) / a; }
+    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_div_ps(_mm_add_ps(y1, y2), splat(a)); }
 };
 
 template <class Shaper>
@@ -153,28 +172,56 @@ bool overlaps(const float* a, const float* b, int count) {
 }
 
 // The channels are independent, so when the buffers are apart both run in
-// one loop: their two recursions overlap in the pipeline and the four
-// intermediate values of a frame are shaped in one pass of four lanes. The
-// result is the same as the left block followed by the right block. Buffers
-// that share memory run one sample at a time in exactly that order.
+// one loop, four frames per pass. The two recursions s = pole·s + u run side
+// by side in lanes 0 and 1 (left, right), frame after frame, which is their
+// whole dependency chain; the inputs before them and the sixteen shapes and
+// eight combinations after them run four lanes at a time. Every lane does
+// the scalar steps in their order, so the result is the same as the left
+// block followed by the right block. Buffers that share memory run one
+// sample at a time in exactly that order.
 template <class Shaper>
 void runShaper(const Shaper& shaper, float* left, float* right, int count, float* memory) {
     float sl = memory[0], sr = memory[1];
+    int i = 0;
     if (!overlaps(left, right, count)) {
-        const float pole = shaper.pole;
-        for (int i = 0; i < count; ++i) {
-            float ul = shaper.input(left[i]), ur = shaper.input(right[i]);
-            float l1 = pole * sl + ul, r1 = pole * sr + ur;
-            sl = pole * l1 + ul;
-            sr = pole * r1 + ur;
-            alignas(16) float y[4];
-            _mm_store_ps(y, shaper.shape4(_mm_setr_ps(l1, sl, r1, sr)));
-            left[i] = shaper.combine(y[0], y[1]);
-            right[i] = shaper.combine(y[2], y[3]);
+        const __m128 pole = splat(shaper.pole);
+        __m128 s = _mm_unpacklo_ps(_mm_set_ss(sl), _mm_set_ss(sr));
+        // The two intermediate values of four frames, in lanes (left, right)
+        // per frame. The recursion runs one pass ahead of the shaping, so
+        // that its chain never waits behind a pass's shaping work.
+        __m128 first[4], second[4];
+        auto recurse = [&](int at) {
+            __m128 ul = shaper.input4(_mm_loadu_ps(left + at));
+            __m128 ur = shaper.input4(_mm_loadu_ps(right + at));
+            // Frames 0 and 1, then 2 and 3, in lanes (left, right, left, right).
+            __m128 u01 = _mm_unpacklo_ps(ul, ur), u23 = _mm_unpackhi_ps(ul, ur);
+            __m128 u[4] = {u01, _mm_movehl_ps(u01, u01), u23, _mm_movehl_ps(u23, u23)};
+            for (int f = 0; f < 4; ++f) {
+                first[f] = _mm_add_ps(_mm_mul_ps(pole, s), u[f]);
+                s = second[f] = _mm_add_ps(_mm_mul_ps(pole, first[f]), u[f]);
+            }
+        };
+        if (count >= 4) recurse(0);
+        for (; i + 4 <= count; i += 4) {
+            __m128 a01 = _mm_movelh_ps(first[0], first[1]),
+                   b01 = _mm_movelh_ps(second[0], second[1]);
+            __m128 a23 = _mm_movelh_ps(first[2], first[3]),
+                   b23 = _mm_movelh_ps(second[2], second[3]);
+            if (i + 8 <= count) recurse(i + 4);
+            __m128 y01 = shaper.combine4(shaper.shape4(a01), shaper.shape4(b01));
+            __m128 y23 = shaper.combine4(shaper.shape4(a23), shaper.shape4(b23));
+            _mm_storeu_ps(left + i, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(right + i, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        sl = _mm_cvtss_f32(s);
+        sr = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+        for (; i < count; ++i) {
+            left[i] = shapeSample(shaper, left[i], sl);
+            right[i] = shapeSample(shaper, right[i], sr);
         }
     } else {
-        for (int i = 0; i < count; ++i) left[i] = shapeSample(shaper, left[i], sl);
-        for (int i = 0; i < count; ++i) right[i] = shapeSample(shaper, right[i], sr);
+        for (; i < count; ++i) left[i] = shapeSample(shaper, left[i], sl);
+        for (i = 0; i < count; ++i) right[i] = shapeSample(shaper, right[i], sr);
     }
     memory[0] = sl;
     memory[1] = sr;
