@@ -14,7 +14,7 @@ void directDft(const std::vector<float>& x, int k, double& re, double& im) {
     const int n = (int)x.size();
     re = im = 0.0;
     for (int t = 0; t < n; ++t) {
-        const double angle = -2.0 * M_PI * (double)k * (double)t / (double)n;
+        const double angle = -2.0 * 3.141592653589793 * (double)k * (double)t / (double)n;
         re += x[t] * std::cos(angle);
         im += x[t] * std::sin(angle);
     }

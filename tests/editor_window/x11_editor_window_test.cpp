@@ -1,0 +1,173 @@
+// The editor of the built plug-in in a real X11 window (run on an Xvfb
+// display): a host loads vornak.so, gives effEditOpen a top-level window of
+// its own, idles the editor, compares what the server shows with the face a
+// headless editor of a second, in-process instance draws, and turns the
+// Cutoff knob with pointer events. Exit code 0 when all of it worked.
+//
+//   vornak_x11_editor_window_test <artefact directory>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "editor/mx_editor.h"
+#include "gui/platform/headless/png_writer.h"
+#include "host/plugin_host.h"
+#include "plugin/mx_audio.h"
+
+namespace {
+
+// The host's side: its own connection, as a real host has.
+Display* display = nullptr;
+
+void idleFor(PluginHost& host, int milliseconds) {
+    for (int t = 0; t < milliseconds; t += 10) {
+        XSync(display, False);
+        host.editIdle();
+        usleep(10000);
+    }
+}
+
+void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
+    XEvent e{};
+    if (type == MotionNotify) {
+        e.xmotion.type = MotionNotify;
+        e.xmotion.window = target;
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        e.xmotion.state = state;
+        XSendEvent(display, target, False, PointerMotionMask, &e);
+    } else {
+        e.xbutton.type = type;
+        e.xbutton.window = target;
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.button = button;
+        e.xbutton.state = state;
+        XSendEvent(display, target, False,
+                   type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XFlush(display);
+}
+
+Window onlyChild(Window parent) {
+    Window root, parentOut, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) && count > 0)
+        found = children[count - 1];
+    if (children) XFree(children);
+    return found;
+}
+
+// The window's pixels as the server shows them.
+bool capture(Window window, int width, int height, PixelSurface& out) {
+    XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height,
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.setPixel(x, y, 0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return true;
+}
+
+int countDifferences(const PixelSurface& a, const PixelSurface& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : ".";
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::printf("no X display\n");
+        return 77;
+    }
+    int failures = 0;
+    auto check = [&](bool ok, const std::string& what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+        failures += !ok;
+    };
+
+    PluginHost host;
+    if (!host.load(VORNAK_PLUGIN_PATH)) {
+        std::printf("FAILED: loading %s: %s\n", VORNAK_PLUGIN_PATH, host.error().c_str());
+        return 1;
+    }
+    check((host.effect()->flags & effFlagsHasEditor) != 0, "the plug-in reports an editor");
+    const auto rect = host.editGetRect();
+    check(rect && rect->top == 0 && rect->left == 0 && rect->bottom == 167 && rect->right == 778,
+          "effEditGetRect answers 778 x 167");
+    const int width = rect ? rect->right : 778;
+    const int height = rect ? rect->bottom : 167;
+
+    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              (unsigned)width, (unsigned)height, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    check(host.editOpen(reinterpret_cast<void*>(parent)), "effEditOpen with the host's window");
+    idleFor(host, 300);
+
+    const Window child = onlyChild(parent);
+    check(child != 0, "the editor's window inside the host's");
+
+    // The same face from a new instance of our own, drawn in memory.
+    auto reference = std::make_unique<MxAudio>(nullptr);
+    auto* referenceEditor = static_cast<MxEditor*>(reference->getEditor());
+    referenceEditor->open(nullptr);
+    referenceEditor->idle();
+    referenceEditor->getFrame()->draw();
+
+    PixelSurface shown(width, height);
+    const bool captured = child && capture(child, width, height, shown);
+    if (captured) writePng(shown, dir + "/x11_editor_screenshot.png");
+    const int differences =
+        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
+    check(captured && differences == 0,
+          "the window shows the whole face (" + std::to_string(differences) + " pixels differ)");
+    referenceEditor->close();
+
+    // Cutoff knob: press at its centre, drag 60 pixels up (+0.3 in the
+    // linear mode the editor sets), release.
+    host.clearCalls();
+    const float before = host.getParameter(kParamCutoff);
+    send(child, ButtonPress, 187, 44, Button1, 0);
+    for (int y = 40; y >= -16; y -= 8) send(child, MotionNotify, 187, y, 0, Button1Mask);
+    send(child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    idleFor(host, 200);
+    const float after = host.getParameter(kParamCutoff);
+    std::printf("cutoff %g -> %g\n", before, after);
+    check(std::fabs(after - (before + 0.3f)) < 0.02f, "the Cutoff knob turned by a drag");
+    bool automated = false;
+    for (const HostCall& call : host.callsWith(audioMasterAutomate))
+        automated = automated || (call.index == kParamCutoff && call.opt == after);
+    check(automated, "the host was told of the Cutoff change (audioMasterAutomate)");
+    check(host.callsWith(audioMasterBeginEdit).size() == 1 &&
+              host.callsWith(audioMasterEndEdit).size() == 1,
+          "the drag began and ended one edit");
+    if (captured && capture(child, width, height, shown))
+        writePng(shown, dir + "/x11_editor_after_drag.png");
+
+    // Bypass: a click lights it and sets the parameter.
+    send(child, ButtonPress, 361, 124, Button1, 0);
+    send(child, ButtonRelease, 361, 124, Button1, Button1Mask);
+    idleFor(host, 100);
+    check(host.getParameter(kParamBypass) == 1.0f, "the bypass button set Bypass");
+
+    host.editClose();
+    check(onlyChild(parent) == 0, "effEditClose removed the editor's window");
+    idleFor(host, 50);
+    XDestroyWindow(display, parent);
+    host.close();
+    XCloseDisplay(display);
+    return failures == 0 ? 0 : 1;
+}
