@@ -3,6 +3,10 @@
 //
 //   vornak_editor_screenshot <output.png>
 //
+// The picture is written uncompressed; the committed one went through
+// ImageMagick without loss:
+//   convert out.png -strip -define png:compression-level=9 docs/editor.png
+//
 // A second of silence is processed first, so that the smoothed cutoff and
 // resonance, and with them the response curve, have reached program 0's
 // values.
