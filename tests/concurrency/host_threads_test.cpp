@@ -144,7 +144,10 @@ protected:
                 if (!editorOpen) editorOpen = dispatch(effEditOpen) != 0;
                 dispatch(effEditIdle);
                 auto* editor = dynamic_cast<AEffGUIEditor*>(instance->getEditor());
-                if (editor && editor->getFrame()) editor->getFrame()->draw();
+                if (editor && editor->getFrame()) {
+                    editor->getFrame()->draw();
+                    draws.fetch_add(1, std::memory_order_relaxed);
+                }
                 // Now and then the window goes and comes back.
                 if (editorOpen && dice.below(50) == 0) {
                     dispatch(effEditClose);
@@ -158,6 +161,7 @@ protected:
 
     std::unique_ptr<MxAudio> instance;
     AEffect* effect = nullptr;
+    std::atomic<long> draws{0};
 };
 
 TEST_F(HostThreads, AudioWithMidiWhileTheInterfaceAutomatesAndDraws) {
@@ -172,6 +176,10 @@ TEST_F(HostThreads, AudioWithMidiWhileTheInterfaceAutomatesAndDraws) {
     ui.join();
     EXPECT_TRUE(finite);
     EXPECT_GT(rounds.load(), 1);
+    // An instance with an editor had it open and drawn while audio ran.
+    if (effect->flags & effFlagsHasEditor) {
+        EXPECT_GT(draws.load(), 0);
+    }
 }
 
 // The editor opened and closed over and over while audio runs: the frame
