@@ -112,7 +112,9 @@ std::string indexPage(const std::string& title, const std::vector<DemoEntry>& en
             if (parameter.name.empty() || parameter.name == "-") continue;
             page << (first ? "" : "\n") << htmlEscaped(parameter.name) << " "
                  << htmlEscaped(parameter.display);
-            if (!parameter.label.empty()) page << " " << htmlEscaped(parameter.label);
+            // "-" is how plug-ins say "no unit".
+            if (!parameter.label.empty() && parameter.label != "-")
+                page << " " << htmlEscaped(parameter.label);
             first = false;
         }
         page << "</td><td><audio controls preload=\"none\" src=\"" << entry.fileStem
