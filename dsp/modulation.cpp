@@ -47,9 +47,21 @@ void designAm(FilterState* s, float c, float q, int sr) {
 
 }  // namespace
 
-void amKernel(float* samples, int count, FilterState* state) {
-    if (count <= 0) return;
-    float* w = state->w;
+namespace {
+
+// Whether two floats have the same bits.
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// The modulator of record w applied to Channels buffers at once (each gets
+// the gain the record's modulator gives it); answers the phase after count
+// samples, for the caller to store.
+template <int Channels>
+float runAm(float* const (&samples)[Channels], int count, const float* w) {
     const float increment = w[kAmWordIncrement], depth = w[kAmWordDepth];
     const float base = 1.0f - depth;  // the gain where the modulator is 0
     float phase = w[kAmWordPhase];
@@ -64,16 +76,45 @@ void amKernel(float* samples, int count, FilterState* state) {
         phase1 = advancePhase(p3, increment1);
         __m128 phases = _mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3));
         __m128 m = fastSin4(_mm_mul_ps(phases, _mm_set1_ps(6.283185f)));
-        __m128 x = _mm_add_ps(_mm_loadu_ps(samples + i), _mm_set1_ps(0.000001f));
-        _mm_storeu_ps(samples + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(m, depth4), base4), x));
+        __m128 gain = _mm_add_ps(_mm_mul_ps(m, depth4), base4);
+        for (float* x : samples) {
+            __m128 in = _mm_add_ps(_mm_loadu_ps(x + i), _mm_set1_ps(0.000001f));
+            _mm_storeu_ps(x + i, _mm_mul_ps(gain, in));
+        }
     }
     phase = _mm_cvtss_f32(phase1);
     for (; i < count; ++i) {
         float m = fastSin(phase * 6.283185f);
-        samples[i] = (m * depth + base) * (samples[i] + 0.000001f);
+        for (float* x : samples) x[i] = (m * depth + base) * (x[i] + 0.000001f);
         phase = advancePhase(phase, increment);
     }
-    w[kAmWordPhase] = phase;
+    return phase;
+}
+
+}  // namespace
+
+void amKernel(float* samples, int count, FilterState* state) {
+    if (count <= 0) return;
+    state->w[kAmWordPhase] = runAm<1>({samples}, count, state->w);
+}
+
+// Two records with the same modulator (rate, depth and phase, as the
+// driver's two channels have: the same design, phases advanced alike) give
+// both channels the same gains: the modulator runs once for both.
+void amStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                    FilterState* rightState) {
+    if (count <= 0) return;
+    const float* a = leftState->w;
+    const float* b = rightState->w;
+    if (sameBits(a[kAmWordIncrement], b[kAmWordIncrement]) &&
+        sameBits(a[kAmWordDepth], b[kAmWordDepth]) && sameBits(a[kAmWordPhase], b[kAmWordPhase])) {
+        float phase = runAm<2>({left, right}, count, a);
+        leftState->w[kAmWordPhase] = phase;
+        rightState->w[kAmWordPhase] = phase;
+        return;
+    }
+    amKernel(left, count, leftState);
+    amKernel(right, count, rightState);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,14 +304,8 @@ struct FmRun {
 // Whether two runs' modulators give the same delays: phase, rate, both
 // depths and the waveform alike, bit for bit.
 bool sameModulator(const FmRun& a, const FmRun& b) {
-    auto bits = [](float x) {
-        uint32_t u;
-        std::memcpy(&u, &x, sizeof u);
-        return u;
-    };
-    return bits(a.phase) == bits(b.phase) && bits(a.increment) == bits(b.increment) &&
-           bits(a.prevDepth) == bits(b.prevDepth) && bits(a.depth) == bits(b.depth) &&
-           a.wave == b.wave;
+    return sameBits(a.phase, b.phase) && sameBits(a.increment, b.increment) &&
+           sameBits(a.prevDepth, b.prevDepth) && sameBits(a.depth, b.depth) && a.wave == b.wave;
 }
 
 }  // namespace
@@ -409,7 +444,7 @@ void resampleKernel(float* samples, int count, FilterState* state) {
 
 std::span<const FilterRecipe> modulationRecipes() {
     static constexpr FilterRecipe recipes[] = {
-        {kTypeCodeAm, designAm, amKernel, nullptr},
+        {kTypeCodeAm, designAm, amKernel, amStereoKernel},
         {kTypeCodeFmSine, designFmSine, fmKernel, fmStereoKernel},
         {kTypeCodeFmTri, designFmTri, fmKernel, fmStereoKernel},
         {kTypeCodeFmSaw, designFmSaw, fmKernel, fmStereoKernel},

@@ -63,5 +63,7 @@ void fmKernel(float* samples, int count, FilterState* state);
 void resampleKernel(float* samples, int count, FilterState* state);
 
 // The stereo forms (FilterStereoKernel): both channels in one pass.
+void amStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                    FilterState* rightState);
 void fmStereoKernel(float* left, float* right, int count, FilterState* leftState,
                     FilterState* rightState);
