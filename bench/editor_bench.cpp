@@ -51,6 +51,27 @@ BENCHMARK(BM_ResponseAndScopeDraw)
     ->Arg(46)
     ->Unit(benchmark::kMicrosecond);
 
+// The two halves apart: the curve alone, and the scope's draw alone (bars
+// of half height in every column, the most common picture).
+void BM_ResponseOnly(benchmark::State& state) {
+    OpenEditor open((int)state.range(0));
+    state.SetLabel(filterTypeNames[state.range(0)]);
+    for (auto _ : state) {
+        open.audio->getResponse(open.editor->scope->columnHeights, layout::scopeColumns);
+        benchmark::DoNotOptimize(open.editor->scope->columnHeights);
+    }
+}
+BENCHMARK(BM_ResponseOnly)->Arg(0)->Arg(1)->Arg(33)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_ScopeDrawOnly(benchmark::State& state) {
+    OpenEditor open(0);
+    for (auto _ : state) {
+        open.editor->scope->redraw();
+        benchmark::DoNotOptimize(open.editor->getFrame()->surface().data());
+    }
+}
+BENCHMARK(BM_ScopeDrawOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_WholeIdleCall(benchmark::State& state) {
     OpenEditor open(1);
     for (auto _ : state) {
