@@ -19,7 +19,9 @@ std::string scientific(double value) {
 }
 
 std::string summary(const GoldenEntry& e) {
-    return "rms " + scientific(e.rms) + " peak " + scientific(e.peak);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, e.checksum);
+    return std::string(hex) + " rms " + scientific(e.rms) + " peak " + scientific(e.peak);
 }
 
 bool parseDouble(const std::string& text, double& value) {

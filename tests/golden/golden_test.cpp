@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +32,22 @@ std::string pluginUnderTest() {
     return chosen.empty() ? VORNAK_PLUGIN_PATH : chosen;
 }
 
-std::string goldenFile() {
+// One file serves both platforms while their output bits agree (they do:
+// the library functions are called in double precision and rounded). Should
+// the Windows build ever differ, its own file beside the Linux one is read
+// when present; an update on Windows writes that file, never the Linux one.
+std::string goldenFile(bool writing) {
     std::string chosen = environment("VORNAK_GOLDEN_FILE");
-    return chosen.empty() ? VORNAK_GOLDEN_FILE_DEFAULT : chosen;
+    if (!chosen.empty()) return chosen;
+    std::string linuxFile = VORNAK_GOLDEN_FILE_DEFAULT;
+#ifdef _WIN32
+    std::string windowsFile =
+        linuxFile.substr(0, linuxFile.rfind("golden_linux.txt")) + "golden_windows.txt";
+    if (writing || std::ifstream(windowsFile)) return windowsFile;
+#else
+    (void)writing;
+#endif
+    return linuxFile;
 }
 
 bool updating() {
@@ -83,7 +97,7 @@ TEST(GoldenRenders, MatchTheGoldenFile) {
             {c.name, result.digest.checksum(), result.digest.rms(), result.digest.peak()});
     }
 
-    const std::string path = goldenFile();
+    const std::string path = goldenFile(updating());
     if (updating()) {
         ASSERT_TRUE(writeGoldenFile(path, rendered, kHeader)) << "cannot write " << path;
         std::printf("wrote %zu golden cases to %s\n", rendered.size(), path.c_str());
