@@ -19,10 +19,16 @@ endif()
 if(WIN32)
   set(_renderTestDir ${CMAKE_CURRENT_BINARY_DIR}/render)
   set_target_properties(vornak_render_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_renderTestDir})
-  add_custom_command(TARGET vornak_render_tests POST_BUILD
+  set(_copies ${_renderTestDir}/vornak-render${CMAKE_EXECUTABLE_SUFFIX}
+              ${_renderTestDir}/vornak_fixture_no_entry${CMAKE_SHARED_MODULE_SUFFIX})
+  add_custom_command(OUTPUT ${_copies}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_renderTestDir}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vornak-render> ${_renderTestDir}/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vornak_fixture_no_entry> ${_renderTestDir}/
+    DEPENDS vornak-render vornak_fixture_no_entry
     COMMENT "Placing vornak-render.exe and a test plug-in beside the render tests")
+  add_custom_target(vornak_render_test_programs ALL DEPENDS ${_copies})
+  add_dependencies(vornak_render_tests vornak_render_test_programs)
   target_compile_definitions(vornak_render_tests PRIVATE
     VORNAK_NO_ENTRY_FIXTURE="$<TARGET_FILE_NAME:vornak_fixture_no_entry>")
 
