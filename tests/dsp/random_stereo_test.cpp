@@ -9,8 +9,10 @@
 
 namespace {
 
+// Empty vectors may hold null pointers, which memcmp must not be given.
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 // Counts around the four-frame passes, from states that cover the
