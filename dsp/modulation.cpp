@@ -26,6 +26,19 @@ inline __m128 advancePhase(__m128 phase, __m128 increment) {
     return _mm_set_ss(fractionOf(_mm_cvtss_f32(p)));
 }
 
+// The same step for a phase in [0, 1) and an increment in [0, 1): the sum
+// stays below 2 (at most 2 - 2^-23, exact) and the result is again in
+// [0, 1), so a range test made once holds for every later step.
+inline __m128 advancePhaseInRange(__m128 phase, __m128 increment) {
+    const __m128 one = _mm_set_ss(1.0f);
+    __m128 p = _mm_add_ss(phase, increment);
+    return _mm_sub_ss(p, _mm_and_ps(_mm_cmple_ss(one, p), one));
+}
+
+inline bool phaseStaysInRange(float phase, float increment) {
+    return phase >= 0.0f && phase < 1.0f && increment >= 0.0f && increment < 1.0f;
+}
+
 inline float advancePhase(float phase, float increment) {
     return _mm_cvtss_f32(advancePhase(_mm_set_ss(phase), _mm_set_ss(increment)));
 }
@@ -70,10 +83,20 @@ float runAm(float* const (&samples)[Channels], int count, const float* w) {
     const __m128 depth4 = _mm_set1_ps(depth), base4 = _mm_set1_ps(base);
     const __m128 increment1 = _mm_set_ss(increment);
     __m128 phase1 = _mm_set_ss(phase);
+    const bool inRange = phaseStaysInRange(phase, increment);
     for (; i + 4 <= count; i += 4) {
-        __m128 p0 = phase1, p1 = advancePhase(p0, increment1);
-        __m128 p2 = advancePhase(p1, increment1), p3 = advancePhase(p2, increment1);
-        phase1 = advancePhase(p3, increment1);
+        __m128 p0 = phase1, p1, p2, p3;
+        if (inRange) {
+            p1 = advancePhaseInRange(p0, increment1);
+            p2 = advancePhaseInRange(p1, increment1);
+            p3 = advancePhaseInRange(p2, increment1);
+            phase1 = advancePhaseInRange(p3, increment1);
+        } else {
+            p1 = advancePhase(p0, increment1);
+            p2 = advancePhase(p1, increment1);
+            p3 = advancePhase(p2, increment1);
+            phase1 = advancePhase(p3, increment1);
+        }
         __m128 phases = _mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3));
         __m128 m = fastSin4(_mm_mul_ps(phases, _mm_set1_ps(6.283185f)));
         __m128 gain = _mm_add_ps(_mm_mul_ps(m, depth4), base4);
