@@ -102,67 +102,137 @@ inline float diffuserFeedback(const DiffuserSettings& d, float* line, uint32_t w
 // group starting at 4·(t/4)) sends that group through the one-sample path.
 // The feedback smoother runs sample by sample in both paths, and each lane
 // sums its taps in the plain order, so the output is bit-identical.
+//
+// DiffuserRun holds one record's taps and memory for one call; runDiffuser
+// runs it over one channel, runDiffuserStereo over two.
 template <int N>
-void runDiffuser(float* samples, int count, float* words) {
-    const DiffuserSettings d(words);
-    float* line = words + kDiffuserWordDelayLine;
+struct DiffuserRun {
+    const DiffuserSettings d;
+    float* words;
+    float* line;
     uint32_t taps[N];
+    // Group starts whose reads wrap: 4·(t/4) for each tap t not a multiple of 4.
+    uint32_t straddleStarts[N];
+    int straddleCount = 0;
     bool lanesFit = true;
-    for (int i = 0; i < N; ++i) {
-        taps[i] = (uint32_t)truncToInt(words[kDiffuserWordTapDelays + i]) & kRingMask;
-        lanesFit = lanesFit && taps[i] >= 4 && taps[i] <= 32764;
-    }
-    // One bit per group start (a multiple of 4): set where the reads of
-    // some tap wrap around the ring.
-    uint64_t straddling[32768 / 4 / 64] = {};
-    for (int i = 0; i < N; ++i)
-        if (taps[i] & 3) straddling[taps[i] >> 8] |= uint64_t{1} << ((taps[i] >> 2) & 63);
-    uint32_t w = (uint32_t)truncToInt(words[kDiffuserWordWritePos]) & kRingMask;
-    float memory = words[kDiffuserWordFeedbackMemory];
+    uint32_t w;
+    float memory;
+    uint32_t untilStraddle = 0;  // samples from w to the next group start that wraps
 
-    auto oneSample = [&](int j) {
+    explicit DiffuserRun(float* record)
+        : d(record),
+          words(record),
+          line(record + kDiffuserWordDelayLine),
+          w((uint32_t)truncToInt(record[kDiffuserWordWritePos]) & kRingMask),
+          memory(record[kDiffuserWordFeedbackMemory]) {
+        for (int i = 0; i < N; ++i) {
+            taps[i] = (uint32_t)truncToInt(record[kDiffuserWordTapDelays + i]) & kRingMask;
+            lanesFit = lanesFit && taps[i] >= 4 && taps[i] <= 32764;
+            if (taps[i] & 3) straddleStarts[straddleCount++] = taps[i] & ~3u;
+        }
+    }
+
+    void oneSample(float* samples, int j) {
         line[w] = samples[j] + 0.000001f;
         float plus = 0.0f, minus = 0.0f;
         for (int i = 0; i < N / 2; ++i) plus += line[(w - taps[i]) & kRingMask];
         for (int i = N / 2; i < N; ++i) minus += line[(w - taps[i]) & kRingMask];
         samples[j] = diffuserFeedback(d, line, w, plus - minus, memory);
         w = (w + 1) & kRingMask;
-    };
-    auto straddles = [&](uint32_t start) {
-        return (straddling[start >> 8] >> ((start >> 2) & 63)) & 1;
-    };
-
-    int j = 0;
-    if (lanesFit) {
-        const __m128 outScale = _mm_set1_ps(d.outScale), gain = _mm_set1_ps(d.gain);
-        while (j < count && (w & 3)) oneSample(j++);
-        for (; j + 4 <= count; j += 4) {
-            if (straddles(w)) {
-                for (int l = 0; l < 4; ++l) oneSample(j + l);
-                continue;
-            }
-            float* slot = line + w;
-            _mm_storeu_ps(slot, _mm_add_ps(_mm_loadu_ps(samples + j), _mm_set1_ps(0.000001f)));
-            __m128 plus = _mm_setzero_ps(), minus = _mm_setzero_ps();
-            for (int i = 0; i < N / 2; ++i)
-                plus = _mm_add_ps(plus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
-            for (int i = N / 2; i < N; ++i)
-                minus = _mm_add_ps(minus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
-            __m128 sum = _mm_sub_ps(plus, minus);
-            alignas(16) float sums[4];
-            _mm_store_ps(sums, sum);
-            for (int l = 0; l < 4; ++l) {
-                float m = sums[l] * d.feedback * d.a + d.oneMinusA * memory;
-                memory = m;
-                slot[l] = slot[l] - m;
-            }
-            _mm_storeu_ps(samples + j, _mm_mul_ps(_mm_mul_ps(sum, outScale), gain));
-            w = (w + 4) & kRingMask;
-        }
     }
-    while (j < count) oneSample(j++);
-    words[kDiffuserWordWritePos] = (float)w;
-    words[kDiffuserWordFeedbackMemory] = memory;
+
+    // Called with w a multiple of 4: how far the next wrapping group start
+    // lies (a multiple of 4; 32768 when no tap wraps).
+    void findNextStraddle() {
+        uint32_t nearest = 32768;
+        for (int k = 0; k < straddleCount; ++k) {
+            uint32_t distance = (straddleStarts[k] - w) & kRingMask;
+            if (distance < nearest) nearest = distance;
+        }
+        untilStraddle = nearest;
+    }
+
+    // The one-sample steps up to a write index that is a multiple of 4.
+    int align(float* samples, int count) {
+        int j = 0;
+        while (j < count && (w & 3)) oneSample(samples, j++);
+        findNextStraddle();
+        return j;
+    }
+
+    // Four samples from a write index that is a multiple of 4: in lanes, or
+    // one by one where a tap's four slots wrap around the ring's end.
+    void group(float* samples, int j) {
+        if (untilStraddle == 0) {
+            for (int l = 0; l < 4; ++l) oneSample(samples, j + l);
+            findNextStraddle();
+            return;
+        }
+        untilStraddle -= 4;
+        const __m128 written = _mm_add_ps(_mm_loadu_ps(samples + j), _mm_set1_ps(0.000001f));
+        __m128 plus = _mm_setzero_ps(), minus = _mm_setzero_ps();
+        for (int i = 0; i < N / 2; ++i)
+            plus = _mm_add_ps(plus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
+        for (int i = N / 2; i < N; ++i)
+            minus = _mm_add_ps(minus, _mm_loadu_ps(line + ((w - taps[i]) & kRingMask)));
+        const __m128 sum = _mm_sub_ps(plus, minus);
+        // The smoother sample by sample; its four values then leave the
+        // written slots in one subtraction (no read of this group sees them).
+        float m[4];
+        for (int l = 0; l < 4; ++l) {
+            float lane =
+                _mm_cvtss_f32(l == 0   ? sum
+                              : l == 1 ? _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(1, 1, 1, 1))
+                              : l == 2 ? _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(2, 2, 2, 2))
+                                       : _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3)));
+            memory = m[l] = lane * d.feedback * d.a + d.oneMinusA * memory;
+        }
+        _mm_storeu_ps(line + w, _mm_sub_ps(written, _mm_setr_ps(m[0], m[1], m[2], m[3])));
+        _mm_storeu_ps(samples + j,
+                      _mm_mul_ps(_mm_mul_ps(sum, _mm_set1_ps(d.outScale)), _mm_set1_ps(d.gain)));
+        w = (w + 4) & kRingMask;
+    }
+
+    void store() const {
+        words[kDiffuserWordWritePos] = (float)w;
+        words[kDiffuserWordFeedbackMemory] = memory;
+    }
+};
+
+template <int N>
+void runDiffuser(float* samples, int count, float* words) {
+    DiffuserRun<N> run(words);
+    int j = 0;
+    if (run.lanesFit) {
+        j = run.align(samples, count);
+        for (; j + 4 <= count; j += 4) run.group(samples, j);
+    }
+    for (; j < count; ++j) run.oneSample(samples, j);
+    run.store();
+}
+
+// Both channels, a group of each per loop pass, so that their smoothers'
+// chains overlap. Needs both write indices equally far from a multiple of 4
+// (as the driver's two channels are: they advance alike); otherwise one
+// channel after the other.
+template <int N>
+void runDiffuserStereo(float* left, float* right, int count, float* leftWords, float* rightWords) {
+    DiffuserRun<N> a(leftWords), b(rightWords);
+    if (!a.lanesFit || !b.lanesFit || (a.w & 3) != (b.w & 3)) {
+        runDiffuser<N>(left, count, leftWords);
+        runDiffuser<N>(right, count, rightWords);
+        return;
+    }
+    int j = a.align(left, count);
+    b.align(right, count);
+    for (; j + 4 <= count; j += 4) {
+        a.group(left, j);
+        b.group(right, j);
+    }
+    for (int k = j; k < count; ++k) a.oneSample(left, k);
+    for (int k = j; k < count; ++k) b.oneSample(right, k);
+    a.store();
+    b.store();
 }
 
 // Any other tap count the record may hold (the table ends where the delay
@@ -206,11 +276,23 @@ void diffuserKernel(float* samples, int count, FilterState* state) {
     runDiffuserAnyCount(samples, count, words, n);
 }
 
+void diffuserStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                          FilterState* rightState) {
+    if (count <= 0) return;
+    int n = truncToInt(leftState->w[kDiffuserWordTapCount]);
+    if (n == truncToInt(rightState->w[kDiffuserWordTapCount])) {
+        if (n == 30) return runDiffuserStereo<30>(left, right, count, leftState->w, rightState->w);
+        if (n == 8) return runDiffuserStereo<8>(left, right, count, leftState->w, rightState->w);
+    }
+    diffuserKernel(left, count, leftState);
+    diffuserKernel(right, count, rightState);
+}
+
 std::span<const FilterRecipe> delayRecipes() {
     static constexpr FilterRecipe recipes[] = {
         {kTypeCodeDelay, designDelay, delayKernel, nullptr},
-        {kTypeCodeDiffuser32x, designDiffuser32x, diffuserKernel, nullptr},
-        {kTypeCodeDiffuser8x, designDiffuser8x, diffuserKernel, nullptr},
+        {kTypeCodeDiffuser32x, designDiffuser32x, diffuserKernel, diffuserStereoKernel},
+        {kTypeCodeDiffuser8x, designDiffuser8x, diffuserKernel, diffuserStereoKernel},
     };
     return recipes;
 }

@@ -39,3 +39,5 @@ void delayKernel(float* samples, int count, FilterState* state);
 
 // Both diffusers: the tap count comes from word 12.
 void diffuserKernel(float* samples, int count, FilterState* state);
+void diffuserStereoKernel(float* left, float* right, int count, FilterState* leftState,
+                          FilterState* rightState);
