@@ -14,5 +14,6 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
 
 private:
-    long style;
+    // Kept as the toolkit's interface gives it; this button has one style.
+    [[maybe_unused]] long style;
 };
