@@ -300,9 +300,18 @@ struct FmRun {
     };
     void delays4(Delays& out, __m128 ahead4, __m128 done4, __m128 perSample4) {
         const __m128 one = _mm_set1_ps(1.0f), increment1 = _mm_set_ss(increment);
-        __m128 p0 = _mm_set_ss(phase), p1 = advancePhase(p0, increment1);
-        __m128 p2 = advancePhase(p1, increment1), p3 = advancePhase(p2, increment1);
-        phase = _mm_cvtss_f32(advancePhase(p3, increment1));
+        __m128 p0 = _mm_set_ss(phase), p1, p2, p3;
+        if (phaseStaysInRange(phase, increment)) {
+            p1 = advancePhaseInRange(p0, increment1);
+            p2 = advancePhaseInRange(p1, increment1);
+            p3 = advancePhaseInRange(p2, increment1);
+            phase = _mm_cvtss_f32(advancePhaseInRange(p3, increment1));
+        } else {
+            p1 = advancePhase(p0, increment1);
+            p2 = advancePhase(p1, increment1);
+            p3 = advancePhase(p2, increment1);
+            phase = _mm_cvtss_f32(advancePhase(p3, increment1));
+        }
         __m128 p = _mm_mul_ps(_mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3)),
                               _mm_set1_ps(16.0f));
         __m128i k = _mm_cvttps_epi32(p);
@@ -385,6 +394,43 @@ void fmStereoKernel(float* left, float* right, int count, FilterState* leftState
             const __m128 f = pairOf(a.f, b.f);
             __m128 low = pairOf(a.low, b.low), band = pairOf(a.band, b.band),
                    high = pairOf(a.high, b.high);
+            // One modulator and one write position for both (the driver's
+            // case): the delays, the ring indices and the interpolation
+            // weights are the same for both channels, so only the two lines'
+            // values and the two low-passes differ, and those run in two
+            // lanes, each read as tapAt reads it. The delays are worked out
+            // one pass ahead: the modulator's phase chain then runs beside the
+            // low-pass chain rather than after it.
+            if (shared && a.wp == b.wp) {
+                uint32_t wp = a.wp;
+                FmRun::Delays next;
+                if (count >= 4) a.delays4(next, ahead4, done4, perSample4);
+                for (; i + 4 <= count; i += 4) {
+                    const FmRun::Delays d = next;
+                    ahead4 = _mm_sub_ps(ahead4, four);
+                    done4 = _mm_add_ps(done4, four);
+                    if (i + 8 <= count) a.delays4(next, ahead4, done4, perSample4);
+#pragma GCC unroll 4
+                    for (int l = 0; l < 4; ++l) {
+                        const uint32_t whole = (uint32_t)d.wholeAt(l);
+                        const float fraction = d.fractionAt(l);
+                        const uint32_t near = (wp - whole) & kRingMask,
+                                       far = (wp - whole - 1u) & kRingMask;
+                        __m128 out =
+                            _mm_set1_ps(1.0f - fraction) * pairOf(a.line[near], b.line[near]) +
+                            _mm_set1_ps(fraction) * pairOf(a.line[far], b.line[far]);
+                        __m128 t = io.load(i + l) + 0.000001f;
+                        low = f * band + low;
+                        high = t - low - 0.999f * band;
+                        band = f * high + band;
+                        wp = (wp + 1) & kRingMask;
+                        a.line[wp] = low[0];
+                        b.line[wp] = low[1];
+                        io.store(i + l, out);
+                    }
+                }
+                a.wp = b.wp = wp;
+            }
             for (; i + 4 <= count; i += 4) {
                 FmRun::Delays da, db;
                 a.delays4(da, ahead4, done4, perSample4);
