@@ -58,6 +58,8 @@ void MxAudio::processPiece(float** inputs, float** outputs, int offset, int coun
 
     // Both channels are copied before any output is written, so outputs that
     // are the inputs (in place) or overlap them still see the clean input.
+    // The copy stays even where Mix is 1: Mix is read only after the block's
+    // last tick, and the mix formula needs dry then too (see mixWithDry).
     copyFrames(dryLeft, inputs[0] + offset, count);
     copyFrames(dryRight, inputs[1] + offset, count);
 
