@@ -21,6 +21,8 @@
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
 #include "plugin/mx_audio.h"
+#include "tests/support/pixel_compare.h"
+#include "tests/support/win32_window_support.h"
 
 namespace {
 
@@ -40,21 +42,9 @@ void pump(int milliseconds) {
     }
 }
 
-bool fileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Absolute mouse input at a point of the editor's window.
 void mouseAt(HWND child, POINT p, DWORD flags) {
-    POINT screen = p;
-    ClientToScreen(child, &screen);
-    SetCursorPos(screen.x, screen.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG)(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = (LONG)(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &input, sizeof(input));
+    sendMouseAt(child, p, flags);
     pump(60);
 }
 
@@ -85,14 +75,6 @@ bool capture(HWND child, int width, int height, PixelSurface& out) {
     DeleteDC(memory);
     ReleaseDC(child, screen);
     return ok;
-}
-
-int countDifferences(const PixelSurface& a, const PixelSurface& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return n;
 }
 
 }  // namespace

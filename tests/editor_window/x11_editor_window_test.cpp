@@ -6,7 +6,6 @@
 //
 //   vornak_x11_editor_window_test <artefact directory>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +17,8 @@
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
 #include "plugin/mx_audio.h"
+#include "tests/support/pixel_compare.h"
+#include "tests/support/x11_window_support.h"
 
 namespace {
 
@@ -33,54 +34,7 @@ void idleFor(PluginHost& host, int milliseconds) {
 }
 
 void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
-    XEvent e{};
-    if (type == MotionNotify) {
-        e.xmotion.type = MotionNotify;
-        e.xmotion.window = target;
-        e.xmotion.x = x;
-        e.xmotion.y = y;
-        e.xmotion.state = state;
-        XSendEvent(display, target, False, PointerMotionMask, &e);
-    } else {
-        e.xbutton.type = type;
-        e.xbutton.window = target;
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.button = button;
-        e.xbutton.state = state;
-        XSendEvent(display, target, False,
-                   type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XFlush(display);
-}
-
-Window onlyChild(Window parent) {
-    Window root, parentOut, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) && count > 0)
-        found = children[count - 1];
-    if (children) XFree(children);
-    return found;
-}
-
-// The window's pixels as the server shows them.
-bool capture(Window window, int width, int height, PixelSurface& out) {
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height,
-                              AllPlanes, ZPixmap);
-    if (!image) return false;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.setPixel(x, y, 0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    return true;
-}
-
-int countDifferences(const PixelSurface& a, const PixelSurface& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return n;
+    sendPointerEvent(display, target, type, x, y, button, state);
 }
 
 }  // namespace
@@ -117,7 +71,7 @@ int main(int argc, char** argv) {
     check(host.editOpen(reinterpret_cast<void*>(parent)), "effEditOpen with the host's window");
     idleFor(host, 300);
 
-    const Window child = onlyChild(parent);
+    const Window child = onlyChild(display, parent);
     check(child != 0, "the editor's window inside the host's");
 
     // The same face from a new instance of our own, drawn in memory.
@@ -128,7 +82,7 @@ int main(int argc, char** argv) {
     referenceEditor->getFrame()->draw();
 
     PixelSurface shown(width, height);
-    const bool captured = child && capture(child, width, height, shown);
+    const bool captured = child && capture(display, child, width, height, shown);
     if (captured) writePng(shown, dir + "/x11_editor_screenshot.png");
     const int differences =
         captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
@@ -154,7 +108,7 @@ int main(int argc, char** argv) {
     check(host.callsWith(audioMasterBeginEdit).size() == 1 &&
               host.callsWith(audioMasterEndEdit).size() == 1,
           "the drag began and ended one edit");
-    if (captured && capture(child, width, height, shown))
+    if (captured && capture(display, child, width, height, shown))
         writePng(shown, dir + "/x11_editor_after_drag.png");
 
     // Bypass: a click lights it and sets the parameter.
@@ -164,7 +118,7 @@ int main(int argc, char** argv) {
     check(host.getParameter(kParamBypass) == 1.0f, "the bypass button set Bypass");
 
     host.editClose();
-    check(onlyChild(parent) == 0, "effEditClose removed the editor's window");
+    check(onlyChild(display, parent) == 0, "effEditClose removed the editor's window");
     idleFor(host, 50);
     XDestroyWindow(display, parent);
     host.close();

@@ -14,42 +14,10 @@
 #include <string>
 
 #include "gui/platform/headless/png_writer.h"
-#include "gui/vstgui.h"
-#include "vst/audio_effect.h"
+#include "tests/support/test_frame_editor.h"
+#include "tests/support/win32_window_support.h"
 
 namespace {
-
-class Effect : public AudioEffect {
-public:
-    Effect() : AudioEffect(nullptr, 1, 12) {}
-    void processReplacing(float**, float**, VstInt32) override {}
-};
-
-class Listener : public CControlListener {
-public:
-    void valueChanged(CDrawContext*, CControl* control) override {
-        ++changes;
-        std::printf("valueChanged tag %ld value %g\n", control->getTag(), control->getValue());
-    }
-    int changes = 0;
-};
-
-class Editor : public AEffGUIEditor {
-public:
-    explicit Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
-        rect.right = 778;
-        rect.bottom = 167;
-    }
-    bool open(void* parent) override {
-        AEffGUIEditor::open(parent);
-        frame = new CFrame(CRect(0, 0, 778, 167), parent, this);
-        return true;
-    }
-    void close() override {
-        delete frame;
-        frame = nullptr;
-    }
-};
 
 void pump(int milliseconds) {
     const DWORD end = GetTickCount() + (DWORD)milliseconds;
@@ -63,21 +31,9 @@ void pump(int milliseconds) {
     }
 }
 
-bool fileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Absolute mouse input at a point of the frame's window.
 void mouseAt(HWND child, CPoint p, DWORD flags) {
-    POINT screen{p.h, p.v};
-    ClientToScreen(child, &screen);
-    SetCursorPos(screen.x, screen.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG)(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = (LONG)(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &input, sizeof(input));
+    sendMouseAt(child, POINT{p.h, p.v}, flags);
     pump(60);
 }
 
@@ -112,9 +68,9 @@ int main(int argc, char** argv) {
                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (!host) return 2;
 
-    Effect effect;
-    auto* editor = new Editor(&effect);
-    Listener listener;
+    TestEffect effect;
+    auto* editor = new TestFrameEditor(&effect);
+    TestListener listener;
     editor->setKnobMode(kLinearMode);
     editor->open(host);
     CFrame* frame = editor->getFrame();

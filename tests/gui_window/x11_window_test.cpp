@@ -6,52 +6,22 @@
 //
 //   vornak_x11_window_test <artefact directory>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "gui/platform/headless/png_writer.h"
-#include "gui/vstgui.h"
-#include "vst/audio_effect.h"
+#include "tests/support/pixel_compare.h"
+#include "tests/support/test_frame_editor.h"
+#include "tests/support/x11_window_support.h"
 
 namespace {
-
-class Effect : public AudioEffect {
-public:
-    Effect() : AudioEffect(nullptr, 1, 12) {}
-    void processReplacing(float**, float**, VstInt32) override {}
-};
-
-class Listener : public CControlListener {
-public:
-    void valueChanged(CDrawContext*, CControl* control) override {
-        std::printf("valueChanged tag %ld value %g\n", control->getTag(), control->getValue());
-    }
-};
-
-class Editor : public AEffGUIEditor {
-public:
-    explicit Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
-        rect.right = 778;
-        rect.bottom = 167;
-    }
-    bool open(void* parent) override {
-        AEffGUIEditor::open(parent);
-        frame = new CFrame(CRect(0, 0, 778, 167), parent, this);
-        return true;
-    }
-    void close() override {
-        delete frame;
-        frame = nullptr;
-    }
-};
 
 // The host's side: its own connection, as a real host has.
 Display* host = nullptr;
 
-void idleFor(Editor& editor, int milliseconds) {
+void idleFor(TestFrameEditor& editor, int milliseconds) {
     for (int t = 0; t < milliseconds; t += 10) {
         XSync(host, False);
         editor.idle();
@@ -60,34 +30,7 @@ void idleFor(Editor& editor, int milliseconds) {
 }
 
 void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
-    XEvent e{};
-    if (type == MotionNotify) {
-        e.xmotion.type = MotionNotify;
-        e.xmotion.window = target;
-        e.xmotion.x = x;
-        e.xmotion.y = y;
-        e.xmotion.state = state;
-        XSendEvent(host, target, False, PointerMotionMask, &e);
-    } else {
-        e.xbutton.type = type;
-        e.xbutton.window = target;
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.button = button;
-        e.xbutton.state = state;
-        XSendEvent(host, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                   &e);
-    }
-    XFlush(host);
-}
-
-Window onlyChild(Window parent) {
-    Window root, parentOut, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (XQueryTree(host, parent, &root, &parentOut, &children, &count) && count > 0)
-        found = children[count - 1];
-    if (children) XFree(children);
-    return found;
+    sendPointerEvent(host, target, type, x, y, button, state);
 }
 
 // The topmost mapped override-redirect window: the toolkit's pop-up menu.
@@ -119,9 +62,9 @@ int main(int argc, char** argv) {
     XMapWindow(host, parent);
     XSync(host, False);
 
-    Effect effect;
-    auto* editor = new Editor(&effect);
-    Listener listener;
+    TestEffect effect;
+    auto* editor = new TestFrameEditor(&effect);
+    TestListener listener;
     editor->setKnobMode(kLinearMode);
     editor->open(reinterpret_cast<void*>(parent));
     CFrame* frame = editor->getFrame();
@@ -155,25 +98,15 @@ int main(int argc, char** argv) {
         std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
         failures += !ok;
     };
-    const Window child = onlyChild(parent);
+    const Window child = onlyChild(host, parent);
     check(child != 0, "child window inside the host's window");
 
     // What the server shows is the frame's surface.
-    XImage* shown = XGetImage(host, child, 0, 0, 778, 167, AllPlanes, ZPixmap);
-    int mismatches = 0;
-    if (shown) {
-        PixelSurface screen(778, 167);
-        for (int y = 0; y < 167; ++y)
-            for (int x = 0; x < 778; ++x) {
-                const unsigned long p = XGetPixel(shown, x, y);
-                screen.setPixel(x, y, 0xFF000000u | (uint32_t)(p & 0xFFFFFF));
-                mismatches +=
-                    (screen.pixel(x, y) & 0xFFFFFF) != (frame->surface().pixel(x, y) & 0xFFFFFF);
-            }
-        writePng(screen, dir + "/x11_window_screenshot.png");
-        XDestroyImage(shown);
-    }
-    check(shown && mismatches == 0, "window pixels equal the frame's surface");
+    PixelSurface screen(778, 167);
+    const bool shown = capture(host, child, 778, 167, screen);
+    if (shown) writePng(screen, dir + "/x11_window_screenshot.png");
+    check(shown && countDifferences(screen, frame->surface()) == 0,
+          "window pixels equal the frame's surface");
 
     // Knob: press, drag 60 pixels up, release.
     send(child, ButtonPress, 187, 44, Button1, 0);
@@ -198,16 +131,9 @@ int main(int argc, char** argv) {
         // Keep a picture of the menu as the server shows it.
         XWindowAttributes a;
         XGetWindowAttributes(host, popup, &a);
-        if (XImage* image = XGetImage(host, popup, 0, 0, (unsigned)a.width, (unsigned)a.height,
-                                      AllPlanes, ZPixmap)) {
-            PixelSurface picture(a.width, a.height);
-            for (int y = 0; y < a.height; ++y)
-                for (int x = 0; x < a.width; ++x)
-                    picture.setPixel(x, y,
-                                     0xFF000000u | (uint32_t)(XGetPixel(image, x, y) & 0xFFFFFF));
+        PixelSurface picture(a.width, a.height);
+        if (capture(host, popup, a.width, a.height, picture))
             writePng(picture, dir + "/x11_popup_menu.png");
-            XDestroyImage(image);
-        }
         send(popup, MotionNotify, 30, 1 + 2 * 16 + 8, 0, 0);
         send(popup, ButtonRelease, 30, 1 + 2 * 16 + 8, Button1, Button1Mask);
         idleFor(*editor, 200);
