@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_state.h"
 
 namespace {
 
-constexpr int kBlock = 512;
-
-struct KernelCase {
-    const char* name;
-    int code;
-};
+constexpr int kBlock = kKernelBlock;
 
 constexpr KernelCase kCases[] = {
     {"Comb 2x", 33},     {"Comb 3x", 34},      {"Comb 5x", 64}, {"Resonator", 32},
@@ -27,40 +23,12 @@ constexpr KernelCase kCases[] = {
     {"FM Square", 40},
 };
 
-std::vector<float> noiseBlock() {
-    std::vector<float> noise(kBlock);
-    uint32_t seed = 12345;
-    for (float& x : noise) {
-        seed = seed * 1664525u + 1013904223u;
-        x = ((float)(seed >> 8) / 16777216.0f - 0.5f);
-    }
-    return noise;
-}
-
-void kernelPerSample(benchmark::State& bench, int code) {
-    auto state = std::make_unique<FilterState>();
-    std::memset(state->w, 0, sizeof state->w);
-    FilterKernel kernel = designFilter(44100, code, 0.5f, 0.5f, state.get());
-    const std::vector<float> input = noiseBlock();
-    std::vector<float> buffer(kBlock);
-    for (auto _ : bench) {
-        std::memcpy(buffer.data(), input.data(), sizeof(float) * kBlock);
-        kernel(buffer.data(), kBlock, state.get());
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    bench.counters["per_sample"] =
-        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
-}
-
 // The FM swing ramps within every block after a design; the steady case is
 // the one above (the first pass takes over the depth).
 void glideAfterDesign(benchmark::State& bench, int code) {
     auto state = std::make_unique<FilterState>();
-    std::memset(state->w, 0, sizeof state->w);
     FilterKernel kernel = designFilter(44100, code, 0.5f, 0.5f, state.get());
-    const std::vector<float> input = noiseBlock();
+    const std::vector<float> input = noiseBlock(kBlock, 12345);
     std::vector<float> buffer(kBlock);
     float cutoff = 0.5f;
     for (auto _ : bench) {
@@ -76,9 +44,7 @@ void glideAfterDesign(benchmark::State& bench, int code) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    bench.counters["per_sample"] =
-        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    bench.counters["per_sample"] = timePerItem(kBlock);
 }
 
 const bool registered = [] {

@@ -6,26 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "dsp/distortion.h"
 
 namespace {
 
 constexpr int kBlock = 512;
 
-std::vector<float> noiseBlock(uint32_t seed) {
-    std::vector<float> noise(kBlock);
-    for (float& x : noise) {
-        seed = seed * 1664525u + 1013904223u;
-        x = ((float)(seed >> 8) / 16777216.0f - 0.5f);
-    }
-    return noise;
-}
-
 void distortionPerFrame(benchmark::State& bench, int type) {
     Distortion stage;
     stage.setType(type);
     stage.setParameter(0, 0.5f);
-    const std::vector<float> inLeft = noiseBlock(1), inRight = noiseBlock(2);
+    const std::vector<float> inLeft = noiseBlock(kBlock, 1), inRight = noiseBlock(kBlock, 2);
     std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : bench) {
         std::memcpy(left.data(), inLeft.data(), sizeof(float) * kBlock);
@@ -35,9 +27,7 @@ void distortionPerFrame(benchmark::State& bench, int type) {
         benchmark::DoNotOptimize(right.data());
         benchmark::ClobberMemory();
     }
-    bench.counters["per_frame"] =
-        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    bench.counters["per_frame"] = timePerItem(kBlock);
 }
 
 const bool registered = [] {

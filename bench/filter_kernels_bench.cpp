@@ -2,22 +2,11 @@
 // block at 44100 Hz, cutoff 0.5 and resonance 0.5, fresh noise every pass.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <vector>
+#include <string>
 
-#include "dsp/filter_design.h"
-#include "dsp/filter_state.h"
+#include "bench/bench_support.h"
 
 namespace {
-
-constexpr int kBlock = 512;
-
-struct KernelCase {
-    const char* name;
-    int code;
-};
 
 constexpr KernelCase kCases[] = {
     {"LP 30dB", 0},      {"HP 30dB", 1},      {"BP 15dB", 2},     {"BR", 3},
@@ -30,32 +19,6 @@ constexpr KernelCase kCases[] = {
     {"VOC IEAOU 2", 70}, {"LP Analog", 80},   {"HP Analog", 81},  {"BP Analog", 82},
     {"BR Analog", 83},
 };
-
-std::vector<float> noiseBlock() {
-    std::vector<float> noise(kBlock);
-    uint32_t seed = 12345;
-    for (float& x : noise) {
-        seed = seed * 1664525u + 1013904223u;
-        x = ((float)(seed >> 8) / 16777216.0f - 0.5f);
-    }
-    return noise;
-}
-
-void kernelPerSample(benchmark::State& bench, int code) {
-    auto state = std::make_unique<FilterState>();
-    FilterKernel kernel = designFilter(44100, code, 0.5f, 0.5f, state.get());
-    const std::vector<float> input = noiseBlock();
-    std::vector<float> buffer(kBlock);
-    for (auto _ : bench) {
-        std::memcpy(buffer.data(), input.data(), sizeof(float) * kBlock);
-        kernel(buffer.data(), kBlock, state.get());
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    bench.counters["per_sample"] =
-        benchmark::Counter((double)kBlock, benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
-}
 
 const bool registered = [] {
     for (const KernelCase& c : kCases)

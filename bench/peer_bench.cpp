@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "host/plugin_host.h"
 
 namespace {
@@ -168,10 +169,7 @@ void timeSubject(benchmark::State& state, const Subject& subject) {
         processAll();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter(
-        (double)kFrames / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    reportPerFrame(state, kFrames, kSampleRate);
     state.SetLabel(mono ? "two mono instances" : "one stereo instance");
 }
 

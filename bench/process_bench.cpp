@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
 #include "plugin/mx_audio.h"
@@ -51,13 +52,6 @@ std::vector<float> testSignal(uint32_t seed) {
     return x;
 }
 
-void reportPerFrame(benchmark::State& state) {
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter(
-        (double)kFrames / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 struct Settings {
     int filterEntry;
     int distortionType;
@@ -87,7 +81,7 @@ void processDirect(benchmark::State& state, Settings s) {
         fx->processReplacing(inputs, outputs, kFrames);
         benchmark::ClobberMemory();
     }
-    reportPerFrame(state);
+    reportPerFrame(state, kFrames, kSampleRate);
 }
 
 #ifdef VORNAK_PLUGIN_PATH
@@ -115,7 +109,7 @@ void processBinary(benchmark::State& state, Settings s) {
         effect->processReplacing(effect, inputs, outputs, kFrames);
         benchmark::ClobberMemory();
     }
-    reportPerFrame(state);
+    reportPerFrame(state, kFrames, kSampleRate);
 }
 #endif
 
