@@ -146,20 +146,7 @@ TEST(CombKernel, FeedbackRepeatsTheEchoes) {
 }
 
 TEST(CombKernel, StaysFiniteOnNoiseAtEverySetting) {
-    for (int code : kCombCodes)
-        for (float cutoff : {0.0f, 0.5f, 1.0f})
-            for (float resonance : {0.0f, 0.5f, 1.0f})
-                for (int rate : {22050, 44100, 96000, 192000}) {
-                    auto state = freshRecord();
-                    FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
-                    auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                        5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite)
-                        << code << " " << cutoff << " " << resonance << " " << rate;
-                    if (run.peak > 1000.0f)
-                        std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
-                                    cutoff, resonance, rate, run.peak);
-                }
+    for (int code : kCombCodes) expectFiniteOnNoiseAtEverySetting(code);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // Small tools for the delay, modulation and distortion tests: zeroed
-// records, noise, bit comparison, and the long noise runs of the stability
-// tests.
+// records, noise, bit comparison, the long noise runs of the stability
+// tests, the checks every delay-line type must pass, and the diffuser's
+// one-sample loop its faster kernel is compared with.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "dsp/delay.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_state.h"
 
@@ -86,6 +91,60 @@ NoiseRun runNoise(Process process, long samples, float amplitude, uint32_t seed)
         if (!run.finite) break;
     }
     return run;
+}
+
+// Five seconds of noise at every corner of cutoff, resonance and sample
+// rate: the output stays finite (large peaks are printed, not failed).
+inline void expectFiniteOnNoiseAtEverySetting(int code) {
+    for (float cutoff : {0.0f, 0.5f, 1.0f})
+        for (float resonance : {0.0f, 0.5f, 1.0f})
+            for (int rate : {22050, 44100, 96000, 192000}) {
+                auto state = freshRecord();
+                FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
+                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
+                                    5L * rate, 0.5f, (uint32_t)(code + rate));
+                EXPECT_TRUE(run.finite)
+                    << code << " " << cutoff << " " << resonance << " " << rate;
+                if (run.peak > 1000.0f)
+                    std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
+                                cutoff, resonance, rate, run.peak);
+            }
+}
+
+// After warmUp samples of noise (from noiseSeed), a call with no samples
+// touches neither the buffer nor the record.
+inline void expectEmptyBlockChangesNothing(int code, uint32_t noiseSeed, int warmUp) {
+    auto state = freshRecord();
+    FilterKernel kernel = designFilter(44100, code, 0.4f, 0.7f, state.get());
+    Noise noise(noiseSeed);
+    std::vector<float> x = noise.block(warmUp, 0.5f);
+    kernel(x.data(), warmUp, state.get());
+    auto before = copyRecord(*state);
+    float sample = 0.25f;
+    kernel(&sample, 0, state.get());
+    EXPECT_EQ(sample, 0.25f);
+    EXPECT_TRUE(sameRecord(*state, *before)) << code;
+}
+
+// The diffuser's steps for one sample at a time, whatever the tap count.
+inline void plainDiffuser(float* x, int count, FilterState* s) {
+    float* w = s->w;
+    float* line = w + kDiffuserWordDelayLine;
+    int n = (int)w[kDiffuserWordTapCount], half = n / 2;
+    int wi = (int)w[kDiffuserWordWritePos];
+    for (int j = 0; j < count; ++j) {
+        line[wi] = x[j] + 0.000001f;
+        float plus = 0.0f, minus = 0.0f;
+        for (int i = 0; i < half; ++i) plus += line[(wi - (int)w[30 + i]) & 32767];
+        for (int i = half; i < n; ++i) minus += line[(wi - (int)w[30 + i]) & 32767];
+        float sum = plus - minus;
+        float m = sum * w[11] * w[14] + (1.0f - w[14]) * w[21];
+        w[21] = m;
+        line[wi] = line[wi] - m;
+        x[j] = sum * w[13] * w[9];
+        wi = (wi + 1) & 32767;
+    }
+    w[20] = (float)wi;
 }
 
 }  // namespace delay_mod_test

@@ -56,27 +56,6 @@ TEST(Delay, CutoffZeroPassesTheInputPlusTheOffset) {
     for (int i = 0; i < 500; ++i) ASSERT_EQ(x[i], in[i] + 0.000001f);
 }
 
-// The diffuser's steps for one sample at a time, whatever the tap count.
-void referenceDiffuser(float* x, int count, FilterState* s) {
-    float* w = s->w;
-    float* line = w + 4000;
-    int n = (int)w[12], h = n / 2;
-    int wi = (int)w[20];
-    for (int j = 0; j < count; ++j) {
-        line[wi] = x[j] + 0.000001f;
-        float plus = 0.0f, minus = 0.0f;
-        for (int i = 0; i < h; ++i) plus += line[(wi - (int)w[30 + i]) & 32767];
-        for (int i = h; i < n; ++i) minus += line[(wi - (int)w[30 + i]) & 32767];
-        float sum = plus - minus;
-        float m = sum * w[11] * w[14] + (1.0f - w[14]) * w[21];
-        w[21] = m;
-        line[wi] = line[wi] - m;
-        x[j] = sum * w[13] * w[9];
-        wi = (wi + 1) & 32767;
-    }
-    w[20] = (float)wi;
-}
-
 TEST(Diffuser, KernelMatchesThePlainLoopBitForBit) {
     static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
     Noise rng(99);
@@ -98,7 +77,7 @@ TEST(Diffuser, KernelMatchesThePlainLoopBitForBit) {
                 int n = (int)rng.nextInt(1001);
                 std::vector<float> a = rng.block(n, 0.5f), b = a;
                 kernel(a.data(), n, fast.get());
-                referenceDiffuser(b.data(), n, plain.get());
+                plainDiffuser(b.data(), n, plain.get());
                 ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
                 ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
             }
@@ -239,35 +218,13 @@ TEST(Diffuser, RedesignSwapsTheTapsAndKeepsTheMemory) {
 }
 
 TEST(DelayTypes, EmptyBlockChangesNothing) {
-    for (int code : {kTypeCodeDelay, kTypeCodeDiffuser32x, kTypeCodeDiffuser8x}) {
-        auto state = freshRecord();
-        FilterKernel kernel = designFilter(44100, code, 0.4f, 0.7f, state.get());
-        Noise noise(2);
-        std::vector<float> x = noise.block(700, 0.5f);
-        kernel(x.data(), 700, state.get());
-        auto before = copyRecord(*state);
-        float sample = 0.25f;
-        kernel(&sample, 0, state.get());
-        EXPECT_EQ(sample, 0.25f);
-        EXPECT_TRUE(sameRecord(*state, *before)) << code;
-    }
+    for (int code : {kTypeCodeDelay, kTypeCodeDiffuser32x, kTypeCodeDiffuser8x})
+        expectEmptyBlockChangesNothing(code, 2, 700);
 }
 
 TEST(DelayTypes, StayFiniteOnNoiseAtEverySetting) {
     for (int code : {kTypeCodeDelay, kTypeCodeDiffuser32x, kTypeCodeDiffuser8x})
-        for (float cutoff : {0.0f, 0.5f, 1.0f})
-            for (float resonance : {0.0f, 0.5f, 1.0f})
-                for (int rate : {22050, 44100, 96000, 192000}) {
-                    auto state = freshRecord();
-                    FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
-                    auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                        5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite)
-                        << code << " " << cutoff << " " << resonance << " " << rate;
-                    if (run.peak > 1000.0f)
-                        std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
-                                    cutoff, resonance, rate, run.peak);
-                }
+        expectFiniteOnNoiseAtEverySetting(code);
 }
 
 }  // namespace

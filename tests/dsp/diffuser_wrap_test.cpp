@@ -8,35 +8,16 @@
 
 #include "dsp/delay.h"
 #include "dsp/filter_design.h"
+#include "tests/dsp/delay_mod_support.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {
 
+using delay_mod_test::plainDiffuser;
 using filter_test::copyOf;
 using filter_test::sameBits;
 using filter_test::whiteNoise;
 using filter_test::zeroedRecord;
-
-// One sample at a time, in the order of the description of the diffuser.
-void plainDiffuser(float* x, int count, FilterState* s) {
-    float* w = s->w;
-    float* line = w + kDiffuserWordDelayLine;
-    int n = (int)w[kDiffuserWordTapCount], half = n / 2;
-    int wi = (int)w[kDiffuserWordWritePos];
-    for (int j = 0; j < count; ++j) {
-        line[wi] = x[j] + 0.000001f;
-        float plus = 0.0f, minus = 0.0f;
-        for (int i = 0; i < half; ++i) plus += line[(wi - (int)w[30 + i]) & 32767];
-        for (int i = half; i < n; ++i) minus += line[(wi - (int)w[30 + i]) & 32767];
-        float sum = plus - minus;
-        float m = sum * w[11] * w[14] + (1.0f - w[14]) * w[21];
-        w[21] = m;
-        line[wi] = line[wi] - m;
-        x[j] = sum * w[13] * w[9];
-        wi = (wi + 1) & 32767;
-    }
-    w[20] = (float)wi;
-}
 
 TEST(DiffuserWrap, PassesThatMeetTheRingsEndMatchTheOneSampleLoop) {
     for (int code : {kTypeCodeDiffuser32x, kTypeCodeDiffuser8x}) {

@@ -308,35 +308,11 @@ TEST(FmKernel, RingIndicesStayDefinedForAnyRecordValues) {
 }
 
 TEST(ModulationTypes, EmptyBlockChangesNothingOnceRunning) {
-    for (int code : kModulationCodes) {
-        auto state = freshRecord();
-        FilterKernel kernel = designFilter(44100, code, 0.4f, 0.7f, state.get());
-        Noise noise(3);
-        std::vector<float> x = noise.block(300, 0.5f);
-        kernel(x.data(), 300, state.get());
-        auto before = copyRecord(*state);
-        float sample = 0.25f;
-        kernel(&sample, 0, state.get());
-        EXPECT_EQ(sample, 0.25f);
-        EXPECT_TRUE(sameRecord(*state, *before)) << code;
-    }
+    for (int code : kModulationCodes) expectEmptyBlockChangesNothing(code, 3, 300);
 }
 
 TEST(ModulationTypes, StayFiniteOnNoiseAtEverySetting) {
-    for (int code : kModulationCodes)
-        for (float cutoff : {0.0f, 0.5f, 1.0f})
-            for (float resonance : {0.0f, 0.5f, 1.0f})
-                for (int rate : {22050, 44100, 96000, 192000}) {
-                    auto state = freshRecord();
-                    FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
-                    auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                        5L * rate, 0.5f, (uint32_t)(code + rate));
-                    EXPECT_TRUE(run.finite)
-                        << code << " " << cutoff << " " << resonance << " " << rate;
-                    if (run.peak > 1000.0f)
-                        std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
-                                    cutoff, resonance, rate, run.peak);
-                }
+    for (int code : kModulationCodes) expectFiniteOnNoiseAtEverySetting(code);
 }
 
 }  // namespace
