@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/biquad_section_locals.h"
 #include "dsp/channel_lanes.h"
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
@@ -133,8 +134,9 @@ void designBiquadSection(int type, float pos, float amount, float* out, int samp
     out[4] = -(s.a2 / s.a0);
 }
 
-// The kernels keep the coefficients and the six memory words in locals for
-// the whole call and store the memory back once at the end; the arithmetic
+// The kernels keep both sections' coefficients and memory words in locals
+// for the whole call (biquad_section_locals.h) and store the memory back
+// once at the end; the arithmetic
 // per sample is exactly the section recursion in its written order. Each
 // body runs on one channel or, as the stereo form, on both at once
 // (channel_lanes.h).
@@ -144,53 +146,45 @@ namespace {
 template <class Channels>
 void runSeries(const Channels& io, int count) {
     using T = typename Channels::Value;
-    const T a0 = io.word(10), a1 = io.word(11), a2 = io.word(12), a3 = io.word(13),
-            a4 = io.word(14);
-    const T b0 = io.word(20), b1 = io.word(21), b2 = io.word(22), b3 = io.word(23),
-            b4 = io.word(24);
+    SectionLocals<Channels> a = loadSection(io, kBiquadSectionA, kBiquadMemoryA);
+    SectionLocals<Channels> b = loadSection(io, kBiquadSectionB, kBiquadMemoryB);
     const T gain = io.word(kWordGain);
-    T pa1 = io.word(30), pa2 = io.word(31), pa3 = io.word(32);
-    T pb1 = io.word(40), pb2 = io.word(41), pb3 = io.word(42);
     for (int i = 0; i < count; ++i) {
         T x = io.load(i) + 1e-6f;
-        T y1 = a0 * x + pa1 + pa3;
-        pa3 = pa2;
-        T y2 = b0 * y1 + pb1 + pb3;
-        pb3 = pb2;
-        pb1 = b3 * y2 + b1 * y1;
-        pb2 = b4 * y2 + b2 * y1;
-        pa1 = a3 * y1 + a1 * x;
-        pa2 = a4 * y1 + a2 * x;
+        T y1 = a.c0 * x + a.p1 + a.p3;
+        a.p3 = a.p2;
+        T y2 = b.c0 * y1 + b.p1 + b.p3;
+        b.p3 = b.p2;
+        b.p1 = b.c3 * y2 + b.c1 * y1;
+        b.p2 = b.c4 * y2 + b.c2 * y1;
+        a.p1 = a.c3 * y1 + a.c1 * x;
+        a.p2 = a.c4 * y1 + a.c2 * x;
         io.store(i, y2 * gain);
     }
-    io.setWord(30, pa1), io.setWord(31, pa2), io.setWord(32, pa3);
-    io.setWord(40, pb1), io.setWord(41, pb2), io.setWord(42, pb3);
+    storeSectionMemory(io, kBiquadMemoryA, a);
+    storeSectionMemory(io, kBiquadMemoryB, b);
 }
 
 template <class Channels>
 void runParallel(const Channels& io, int count) {
     using T = typename Channels::Value;
-    const T a0 = io.word(10), a1 = io.word(11), a2 = io.word(12), a3 = io.word(13),
-            a4 = io.word(14);
-    const T b0 = io.word(20), b1 = io.word(21), b2 = io.word(22), b3 = io.word(23),
-            b4 = io.word(24);
+    SectionLocals<Channels> a = loadSection(io, kBiquadSectionA, kBiquadMemoryA);
+    SectionLocals<Channels> b = loadSection(io, kBiquadSectionB, kBiquadMemoryB);
     const T gain = io.word(kWordGain);
-    T pa1 = io.word(30), pa2 = io.word(31), pa3 = io.word(32);
-    T pb1 = io.word(40), pb2 = io.word(41), pb3 = io.word(42);
     for (int i = 0; i < count; ++i) {
         T x = io.load(i) + 1e-6f;
-        T yb = b0 * x + pb1 + pb3;
-        pb3 = pb2;
-        pb1 = b3 * yb + b1 * x;
-        pb2 = b4 * yb + b2 * x;
-        T ya = a0 * x + pa1 + pa3;
-        pa3 = pa2;
-        pa1 = a3 * ya + a1 * x;
-        pa2 = a4 * ya + a2 * x;
+        T yb = b.c0 * x + b.p1 + b.p3;
+        b.p3 = b.p2;
+        b.p1 = b.c3 * yb + b.c1 * x;
+        b.p2 = b.c4 * yb + b.c2 * x;
+        T ya = a.c0 * x + a.p1 + a.p3;
+        a.p3 = a.p2;
+        a.p1 = a.c3 * ya + a.c1 * x;
+        a.p2 = a.c4 * ya + a.c2 * x;
         io.store(i, (yb + ya) * gain);
     }
-    io.setWord(30, pa1), io.setWord(31, pa2), io.setWord(32, pa3);
-    io.setWord(40, pb1), io.setWord(41, pb2), io.setWord(42, pb3);
+    storeSectionMemory(io, kBiquadMemoryA, a);
+    storeSectionMemory(io, kBiquadMemoryB, b);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dsp/phaser.h"
 
 #include "dsp/biquad.h"
+#include "dsp/biquad_section_locals.h"
 #include "dsp/channel_lanes.h"
 #include "dsp/filter_recipes.h"
 
@@ -12,27 +13,23 @@ namespace {
 template <class Channels>
 void runPhaser(const Channels& io, int count) {
     using T = typename Channels::Value;
-    const T a0 = io.word(10), a1 = io.word(11), a2 = io.word(12), a3 = io.word(13),
-            a4 = io.word(14);
-    const T b0 = io.word(20), b1 = io.word(21), b2 = io.word(22), b3 = io.word(23),
-            b4 = io.word(24);
+    SectionLocals<Channels> a = loadSection(io, kBiquadSectionA, kBiquadMemoryA);
+    SectionLocals<Channels> b = loadSection(io, kBiquadSectionB, kBiquadMemoryB);
     const T gain = io.word(kWordGain);
-    T pa1 = io.word(30), pa2 = io.word(31), pa3 = io.word(32);
-    T pb1 = io.word(40), pb2 = io.word(41), pb3 = io.word(42);
     for (int i = 0; i < count; ++i) {
         T t = io.load(i) + 0.000001f;
-        T u = a0 * t + pa1 + pa3;
-        pa3 = pa2;
-        pa1 = a3 * u + a1 * t;
-        pa2 = a4 * u + a2 * t;
-        T v = b0 * u + pb1 + pb3;
-        pb3 = pb2;
-        pb1 = b3 * v + b1 * u;
-        pb2 = b4 * v + b2 * u;
+        T u = a.c0 * t + a.p1 + a.p3;
+        a.p3 = a.p2;
+        a.p1 = a.c3 * u + a.c1 * t;
+        a.p2 = a.c4 * u + a.c2 * t;
+        T v = b.c0 * u + b.p1 + b.p3;
+        b.p3 = b.p2;
+        b.p1 = b.c3 * v + b.c1 * u;
+        b.p2 = b.c4 * v + b.c2 * u;
         io.store(i, (t + v - u) * gain);
     }
-    io.setWord(30, pa1), io.setWord(31, pa2), io.setWord(32, pa3);
-    io.setWord(40, pb1), io.setWord(41, pb2), io.setWord(42, pb3);
+    storeSectionMemory(io, kBiquadMemoryA, a);
+    storeSectionMemory(io, kBiquadMemoryB, b);
 }
 
 }  // namespace
