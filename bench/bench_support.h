@@ -24,6 +24,19 @@ inline std::vector<float> noiseBlock(int count, uint32_t seed) {
     return noise;
 }
 
+// A saw chord plus a little noise, frames long; different seeds give
+// different signals (one per channel).
+inline std::vector<float> sawChordSignal(int frames, uint32_t seed) {
+    std::vector<float> x((size_t)frames);
+    uint32_t phase = seed, noise = seed * 7u + 1u;
+    for (int i = 0; i < frames; ++i) {
+        phase += 10713070u + seed;
+        noise = noise * 1664525u + 1013904223u;
+        x[i] = (float)(int32_t)phase * 1e-10f + (float)((int32_t)noise >> 8) * 1e-9f;
+    }
+    return x;
+}
+
 // Seconds per iteration divided by items per iteration: shown as time per
 // item (sample or frame).
 inline benchmark::Counter timePerItem(double itemsPerIteration) {

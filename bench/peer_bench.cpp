@@ -76,18 +76,6 @@ std::vector<Subject> subjects() {
     return list;
 }
 
-// A saw chord plus a little noise, different per channel.
-std::vector<float> testSignal(uint32_t seed) {
-    std::vector<float> x(kFrames);
-    uint32_t phase = seed, noise = seed * 7u + 1u;
-    for (int i = 0; i < kFrames; ++i) {
-        phase += 10713070u + seed;
-        noise = noise * 1664525u + 1013904223u;
-        x[i] = (float)(int32_t)phase * 1e-10f + (float)((int32_t)noise >> 8) * 1e-9f;
-    }
-    return x;
-}
-
 // One instance, started as a host starts it, with the settings applied by
 // parameter name. False (and why) when it cannot be used.
 bool start(PluginHost& host, const Subject& subject, std::string& why) {
@@ -131,7 +119,7 @@ void timeSubject(benchmark::State& state, const Subject& subject) {
         state.SkipWithError((std::string("not installed: ") + subject.path).c_str());
         return;
     }
-    std::vector<float> in[2] = {testSignal(1), testSignal(2)};
+    std::vector<float> in[2] = {sawChordSignal(kFrames, 1), sawChordSignal(kFrames, 2)};
     std::vector<std::vector<float>> out(4, std::vector<float>(kFrames));
     std::vector<std::unique_ptr<Instance>> instances;
     std::string why;

@@ -40,18 +40,6 @@ float menuValue(int entry) {
     return ((float)entry + 0.5f) / 100.0f;
 }
 
-// A saw chord plus a little noise per channel, different left and right.
-std::vector<float> testSignal(uint32_t seed) {
-    std::vector<float> x(kFrames);
-    uint32_t phase = seed, noise = seed * 7u + 1u;
-    for (int i = 0; i < kFrames; ++i) {
-        phase += 10713070u + seed;
-        noise = noise * 1664525u + 1013904223u;
-        x[i] = (float)(int32_t)phase * 1e-10f + (float)((int32_t)noise >> 8) * 1e-9f;
-    }
-    return x;
-}
-
 struct Settings {
     int filterEntry;
     int distortionType;
@@ -73,7 +61,8 @@ void processDirect(benchmark::State& state, Settings s) {
     fx->setSampleRate(kSampleRate);
     fx->setBlockSize(kFrames);
     setUp([&](int i, float v) { fx->setParameter(i, v); }, s);
-    std::vector<float> inL = testSignal(1), inR = testSignal(2), outL(kFrames), outR(kFrames);
+    std::vector<float> inL = sawChordSignal(kFrames, 1), inR = sawChordSignal(kFrames, 2),
+                       outL(kFrames), outR(kFrames);
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
     for (int i = 0; i < kSettleBlocks; ++i) fx->processReplacing(inputs, outputs, kFrames);
@@ -97,7 +86,7 @@ void processBinary(benchmark::State& state, Settings s) {
     host.mainsChanged(true);
     setUp([&](int i, float v) { host.setParameter(i, v); }, s);
     AudioBuffers buffers(2, 2, kFrames);
-    std::vector<float> inL = testSignal(1), inR = testSignal(2);
+    std::vector<float> inL = sawChordSignal(kFrames, 1), inR = sawChordSignal(kFrames, 2);
     std::copy(inL.begin(), inL.end(), buffers.input(0));
     std::copy(inR.begin(), inR.end(), buffers.input(1));
     AEffect* effect = host.effect();
