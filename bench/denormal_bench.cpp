@@ -16,7 +16,7 @@
 #include "dsp/distortion.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_types.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 namespace {
 
@@ -84,9 +84,9 @@ void runMinute(benchmark::State& state, Setting setting, bool silence) {
         }
 
         state.PauseTiming();
-        stateSubnormals = subnormalWords(fx->leftState.w, kFilterStateWords) +
-                          subnormalWords(fx->rightState.w, kFilterStateWords) +
-                          subnormalWords(fx->distortion->memory, 2);
+        stateSubnormals = subnormalWords(fx->engine().driver().leftState.w, kFilterStateWords) +
+                          subnormalWords(fx->engine().driver().rightState.w, kFilterStateWords) +
+                          subnormalWords(fx->engine().driver().distortion->memory, 2);
         fx.reset();
         state.ResumeTiming();
     }

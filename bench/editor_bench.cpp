@@ -6,20 +6,21 @@
 
 #include <memory>
 
+#include "formats/vst2/aeff_gui_editor.h"
 #include "dsp/filter_types.h"
 #include "editor/editor_layout.h"
 #include "editor/mx_editor.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 namespace {
 
 struct OpenEditor {
     explicit OpenEditor(int filterType) : audio(std::make_unique<MxAudio>(nullptr)) {
-        editor = static_cast<MxEditor*>(audio->getEditor());
+        editor = &static_cast<AEffGUIEditor*>(audio->getEditor())->editor();
         editor->open(nullptr);
         audio->setParameter(kParamFiltType, ((float)filterType + 0.5f) / 100.0f);
-        audio->smoothedCutoff.store(0.6f);
-        audio->smoothedReso.store(0.5f);
+        audio->engine().driver().smoothedCutoff.store(0.6f);
+        audio->engine().driver().smoothedReso.store(0.5f);
     }
     ~OpenEditor() { editor->close(); }
     std::unique_ptr<MxAudio> audio;
@@ -31,7 +32,7 @@ void BM_ResponseAndScopeDraw(benchmark::State& state) {
     OpenEditor open((int)state.range(0));
     state.SetLabel(filterTypeNames[state.range(0)]);
     for (auto _ : state) {
-        open.audio->getResponse(open.editor->scope->columnHeights, layout::scopeColumns);
+        open.audio->engine().getResponse(open.editor->scope->columnHeights, layout::scopeColumns);
         open.editor->scope->redraw();
         benchmark::DoNotOptimize(open.editor->getFrame()->surface().data());
     }
@@ -57,7 +58,7 @@ void BM_ResponseOnly(benchmark::State& state) {
     OpenEditor open((int)state.range(0));
     state.SetLabel(filterTypeNames[state.range(0)]);
     for (auto _ : state) {
-        open.audio->getResponse(open.editor->scope->columnHeights, layout::scopeColumns);
+        open.audio->engine().getResponse(open.editor->scope->columnHeights, layout::scopeColumns);
         benchmark::DoNotOptimize(open.editor->scope->columnHeights);
     }
 }
@@ -75,7 +76,7 @@ BENCHMARK(BM_ScopeDrawOnly)->Unit(benchmark::kMicrosecond);
 void BM_WholeIdleCall(benchmark::State& state) {
     OpenEditor open(1);
     for (auto _ : state) {
-        open.editor->setParameter(kParamCutoff, 0.0f);  // a control to redraw, as in use
+        open.editor->setParameter(kParamCutoff);  // a control to redraw, as in use
         open.editor->idle();
         benchmark::DoNotOptimize(open.editor->getFrame()->surface().data());
     }

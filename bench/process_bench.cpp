@@ -20,7 +20,7 @@
 #include "bench/bench_support.h"
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 #ifdef VORNAK_PLUGIN_PATH
 #include "host/plugin_host.h"

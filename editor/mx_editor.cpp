@@ -6,29 +6,34 @@
 #include "dsp/filter_types.h"
 #include "editor/display_text.h"
 #include "editor/editor_layout.h"
-#include "editor/menu_values.h"
-#include "editor/web_page.h"
-#include "plugin/file_chooser.h"
-#include "plugin/mx_audio.h"
+#include "engine/menu_values.h"
+#include "engine/parameter_table.h"
+#include "engine/program_record.h"
+#include "gui/knob_mode.h"
+#include "gui/platform/file_chooser.h"
+#include "gui/platform/web_page.h"
 
-MxEditor::MxEditor(MxAudio* effect) : AEffGUIEditor(effect), pageOpener(openWebPage) {
+MxEditor::MxEditor(EffectController& controller)
+    : effect(controller), pageOpener(openWebPage) {
     background = new CBitmap(kFaceBitmap);
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = (VstInt16)background->getHeight();
-    rect.right = (VstInt16)background->getWidth();
 }
 
 MxEditor::~MxEditor() {
     // A window the host never closed goes with the editor; nobody may touch
     // its controls from now on.
     gate.shut();
+    delete frame;
+    frame = nullptr;
     background->forget();
     background = nullptr;
 }
 
-MxAudio& MxEditor::audio() const {
-    return *static_cast<MxAudio*>(effect);
+int MxEditor::width() const {
+    return (int)background->getWidth();
+}
+
+int MxEditor::height() const {
+    return (int)background->getHeight();
 }
 
 bool MxEditor::open(void* systemWindow) {
@@ -36,13 +41,12 @@ bool MxEditor::open(void* systemWindow) {
     if (frame) close();
     frame = new CFrame(CRect(0, 0, background->getWidth(), background->getHeight()), systemWindow,
                        this);
-    AEffGUIEditor::open(systemWindow);
-    setKnobMode(kLinearMode);
+    setGlobalKnobMode(kLinearMode);
     buildControls();
     gate.open();
     // A change on another thread between buildControls reading a value and
     // the gate opening found the gate shut: read every value once more.
-    for (VstInt32 index = 0; index <= kParamBypass; ++index) setParameter(index, 0.0f);
+    for (int index = 0; index <= kParamBypass; ++index) setParameter(index);
     return true;
 }
 
@@ -53,7 +57,6 @@ void MxEditor::close() {
         frame = nullptr;
     }
     forgetControls();
-    AEffGUIEditor::close();
 }
 
 void MxEditor::forgetControls() {
@@ -71,7 +74,7 @@ void MxEditor::addKnob(CKnob*& knob, const CRect& size, long tag, CBitmap* handl
     knob = new CKnob(size, this, tag, background, handle, size.getTopLeft());
     knob->setTransparency(true);
     knob->setInsetValue(layout::knobInset);
-    knob->setValue(audio().getParameter(tag));
+    knob->setValue(effect.parameter(tag));
     frame->addView(knob);
 }
 
@@ -116,7 +119,7 @@ COnOffButton* MxEditor::addOnOff(const CPoint& at, long tag) {
     const CRect size(at, CPoint(switchBitmap->getWidth(), switchBitmap->getHeight() / 2));
     auto* button = new COnOffButton(size, this, tag, switchBitmap, 0);
     button->setTransparency(true);
-    button->setValue(audio().getParameter(tag));
+    button->setValue(effect.parameter(tag));
     frame->addView(button);
     return button;
 }
@@ -150,23 +153,24 @@ void MxEditor::buildControls() {
                              layout::filterTypeMenuColor, layout::typeMenuItemsPerColumn);
     if (filterTypeMenu) {
         for (const char* name : filterTypeNames) filterTypeMenu->addEntry(name);
-        filterTypeMenu->setCurrent(menuEntryOf(audio().getParameter(kParamFiltType)));
+        filterTypeMenu->setCurrent(menuEntryOf(effect.parameter(kParamFiltType)));
         frame->addView(filterTypeMenu);
     }
     distTypeMenu = addMenu(layout::distTypeMenu, kTagDistTypeMenu, layout::distTypeMenuColor,
                            layout::typeMenuItemsPerColumn);
     if (distTypeMenu) {
         for (const char* name : distortionTypeNames) distTypeMenu->addEntry(name);
-        distTypeMenu->setCurrent(menuEntryOf(audio().getParameter(kParamDistType)));
+        distTypeMenu->setCurrent(menuEntryOf(effect.parameter(kParamDistType)));
         frame->addView(distTypeMenu);
     }
     programMenu = addMenu(layout::programMenu, kTagProgramMenu, layout::programMenuColor,
                           layout::programMenuItemsPerColumn);
     if (programMenu) {
-        char name[256];
-        for (VstInt32 i = 0; i < kProgramCount; ++i) {
-            name[0] = 0;
-            audio().getProgramNameIndexed(0, i, name);
+        // Cut as a host's name query cuts them; the first idle call shows
+        // them whole.
+        char name[kHostProgramNameMax + 1];
+        for (int i = 0; i < kProgramCount; ++i) {
+            effect.programName(i, name, kHostProgramNameMax);
             programMenu->addEntry(name);
         }
         // The first idle call selects the current program.
@@ -175,9 +179,9 @@ void MxEditor::buildControls() {
     }
 
     cutoffDisplay = addDisplay(layout::cutoffDisplay, layout::cutoffDisplayColor,
-                               audio().getParameter(kParamCutoff), formatCutoff);
+                               effect.parameter(kParamCutoff), formatCutoff);
     resoDisplay = addDisplay(layout::resoDisplay, layout::resoDisplayColor,
-                             audio().getParameter(kParamReso), formatReso);
+                             effect.parameter(kParamReso), formatReso);
 
     filterTypeRocker = addRocker(layout::filterTypeRocker, kTagFilterTypeRocker);
     distTypeRocker = addRocker(layout::distTypeRocker, kTagDistTypeRocker);

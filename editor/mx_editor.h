@@ -2,11 +2,12 @@
 // menus, two value displays, two pairs of type arrows, two on/off buttons,
 // seven momentary buttons and the frequency-response view.
 //
-// The effect creates it once, in its constructor, and deletes it with
-// itself; the host opens and closes the window any number of times in
-// between, and the controls exist only while it is open. The editor keeps no
-// value of its own: a control writes to the effect, and the effect's change
-// comes back to the controls through setParameter.
+// A format's editor glue creates it once, with the effect, and deletes it
+// with the effect; the host opens and closes the window any number of times
+// in between, and the controls exist only while it is open. The editor keeps
+// no value of its own: a control writes to the effect through its
+// EffectController, and the effect's change comes back to the controls
+// through setParameter.
 //
 // Threads: open, close, idle and valueChanged run on the host's
 // user-interface thread. setParameter may come from the audio thread (MIDI):
@@ -20,32 +21,48 @@
 
 #include "editor/c_scope.h"
 #include "editor/controls_gate.h"
+#include "editor/effect_controller.h"
+#include "gui/frame_owner.h"
 #include "gui/vstgui.h"
 
 class FileChooser;
-class MxAudio;
 
-class MxEditor : public AEffGUIEditor, public CControlListener {
+class MxEditor : public CControlListener, public FrameOwner {
 public:
-    explicit MxEditor(MxAudio* effect);
+    explicit MxEditor(EffectController& controller);
     ~MxEditor() override;
+    MxEditor(const MxEditor&) = delete;
+    MxEditor& operator=(const MxEditor&) = delete;
+
+    // The window's size in pixels: the face's.
+    int width() const;
+    int height() const;
 
     // Builds the frame in systemWindow (an HWND, an X11 window id, or null
     // for a frame in memory only) and every control from the effect's
     // current values. Always answers true.
-    bool open(void* systemWindow) override;
+    bool open(void* systemWindow);
     // Deletes the frame with every control in it.
-    void close() override;
+    void close();
+    bool isOpen() const { return frame != nullptr; }
+    CFrame* getFrame() const { return frame; }
     // Recomputes the response curve and redraws the scope, rewrites the
     // program names and selects the current program, then lets the frame
     // redraw what is marked.
-    void idle() override;
-    // The effect stored a parameter: the bound control shows the stored
-    // value (read back; value is not used). Any thread.
-    void setParameter(VstInt32 index, float value) override;
+    void idle();
+    // The effect stored parameter index: the bound control shows the stored
+    // value (read back). Any thread.
+    void setParameter(int index);
+    // Turns the wheel over the view under the mouse; false when nothing took it.
+    bool onWheel(float distance);
 
     // A control was operated (user-interface thread).
     void valueChanged(CDrawContext* context, CControl* control) override;
+
+    // The frame's requests: a control's gesture and idle while dragging.
+    void beginEdit(long tag) override;
+    void endEdit(long tag) override;
+    void doIdleStuff() override;
 
     // The preset-file commands of the four file buttons: false when the user
     // cancelled the dialog, true otherwise (also when the file could not be
@@ -100,7 +117,6 @@ public:
     CBitmap* switchBitmap = nullptr;
 
 private:
-    MxAudio& audio() const;
     bool controlsUsable() const { return controlsBuilt.load(std::memory_order_relaxed) && frame; }
     void buildControls();
     void addKnob(CKnob*& knob, const CRect& size, long tag, CBitmap* handle);
@@ -112,10 +128,12 @@ private:
     CKickButton* addKick(const CRect& size, long tag);
     void forgetControls();
     // The arrows of a type menu: steps parameter index through menu's entries.
-    void typeStep(VstInt32 index, const COptionMenu* menu, float arrow);
+    void typeStep(int index, const COptionMenu* menu, float arrow);
     void stepProgram(int offset);
     FileChooser& fileChooser();
 
+    EffectController& effect;
+    CFrame* frame = nullptr;  // the window's content, while it is open
     ControlsGate gate;  // open while the controls may be used from any thread
     WebPageOpener pageOpener;
     FileChooser* chooserOverride = nullptr;

@@ -7,12 +7,13 @@
 #include "dsp/fast_math.h"
 #include "dsp/filter_types.h"
 #include "editor/editor_layout.h"
-#include "editor/menu_values.h"
 #include "editor/mx_editor.h"
-#include "editor/web_page.h"
-#include "plugin/file_chooser.h"
-#include "plugin/mx_audio.h"
-#include "plugin/preset_files.h"
+#include "engine/menu_values.h"
+#include "engine/parameter_table.h"
+#include "engine/program_record.h"
+#include "gui/platform/file_chooser.h"
+#include "editor/web_page_address.h"
+#include "gui/platform/web_page.h"
 
 void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     if (!controlsUsable() || !control) return;
@@ -28,13 +29,13 @@ void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
         case kTagRoutingButton:
         case kTagMixKnob:
         case kTagBypassButton:
-            audio().setParameterAutomated((VstInt32)tag, v);
+            effect.setParameterFromEditor((int)tag, v);
             break;
         case kTagFilterTypeMenu:
         case kTagDistTypeMenu: {
             const auto* menu = static_cast<COptionMenu*>(control);
-            const VstInt32 index = tag == kTagFilterTypeMenu ? kParamFiltType : kParamDistType;
-            audio().setParameterAutomated(index, ((float)menu->getCurrent() + 0.5f) / 100.0f);
+            const int index = tag == kTagFilterTypeMenu ? kParamFiltType : kParamDistType;
+            effect.setParameterFromEditor(index, menuValueOf((int)menu->getCurrent()));
             break;
         }
         case kTagFilterTypeRocker:
@@ -63,14 +64,13 @@ void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
             // Also on release: the names are shown whether or not a load happened.
             control->setDirty();
             refreshProgramNames();
-            audio().updateDisplay();
+            effect.programsChanged();
             return;
         case kTagBankSaveButton:
             if (pressed) saveBankFile();
             break;
         case kTagProgramMenu:
-            audio().setProgram(truncToInt(v));
-            audio().updateDisplay();
+            effect.selectProgram(truncToInt(v));
             break;
         case kTagProgramUpButton:
         case kTagProgramDownButton:
@@ -85,26 +85,24 @@ void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     control->setDirty();
 }
 
-void MxEditor::typeStep(VstInt32 index, const COptionMenu* menu, float arrow) {
+void MxEditor::typeStep(int index, const COptionMenu* menu, float arrow) {
     const int entries = menu ? (int)menu->getNbEntries()
                              : (index == kParamFiltType ? kFilterTypeCount : kDistortionTypeCount);
-    audio().setParameterAutomated(index,
-                                  typeStepValue(audio().getParameter(index), arrow, entries));
+    effect.setParameterFromEditor(index, typeStepValue(effect.parameter(index), arrow, entries));
 }
 
 // From the entry the program menu shows; setProgram ignores a step past
 // either end of the bank.
 void MxEditor::stepProgram(int offset) {
     if (!programMenu) return;
-    audio().setProgram(truncToInt(programMenu->getValue() + (float)offset));
-    audio().updateDisplay();
+    effect.selectProgram(truncToInt(programMenu->getValue() + (float)offset));
 }
 
-void MxEditor::setParameter(VstInt32 index, float /*value*/) {
+void MxEditor::setParameter(int index) {
     if (index < 0 || index > kParamBypass) return;
     ControlsGateEntry entry(gate);
     if (!entry || !controlsBuilt.load(std::memory_order_relaxed)) return;
-    const float stored = audio().getParameter(index);
+    const float stored = effect.parameter(index);
     auto show = [stored](CControl* control) {
         if (control) control->setValue(stored);
     };
@@ -143,24 +141,38 @@ void MxEditor::setParameter(VstInt32 index, float /*value*/) {
 void MxEditor::idle() {
     if (controlsUsable()) {
         if (scope) {
-            audio().getResponse(scope->columnHeights, layout::scopeColumns);
+            effect.getResponse(scope->columnHeights, layout::scopeColumns);
             scope->redraw();
         }
         if (programMenu) {
             refreshProgramNames();
-            programMenu->setValue((float)audio().getProgram());
+            programMenu->setValue((float)effect.currentProgram());
         }
     }
-    AEffGUIEditor::idle();
+    if (frame) frame->idle();
+}
+
+bool MxEditor::onWheel(float distance) {
+    return frame && frame->onWheel(frame->getLastMousePosition(), distance, 0);
+}
+
+void MxEditor::beginEdit(long tag) {
+    effect.beginGesture((int)tag);
+}
+
+void MxEditor::endEdit(long tag) {
+    effect.endGesture((int)tag);
+}
+
+void MxEditor::doIdleStuff() {
+    effect.idleHost();
 }
 
 void MxEditor::refreshProgramNames() {
     if (!programMenu) return;
     for (int i = 0; i < kProgramCount; ++i) {
-        // A stored name always ends within its field; the copy makes sure.
         char name[kProgramNameSize + 1];
-        std::memcpy(name, audio().programs[i].name, kProgramNameSize);
-        name[kProgramNameSize] = 0;
+        effect.programName(i, name, kProgramNameSize);
         programMenu->setEntry(i, name);
     }
 }
@@ -172,17 +184,21 @@ FileChooser& MxEditor::fileChooser() {
 }
 
 bool MxEditor::saveProgramFile() {
-    return ::saveProgramFile(audio(), fileChooser()) != PresetFileResult::cancelled;
+    return effect.runPresetFileCommand(PresetFileCommand::saveProgram, fileChooser()) !=
+           PresetFileResult::cancelled;
 }
 
 bool MxEditor::saveBankFile() {
-    return ::saveBankFile(audio(), fileChooser()) != PresetFileResult::cancelled;
+    return effect.runPresetFileCommand(PresetFileCommand::saveBank, fileChooser()) !=
+           PresetFileResult::cancelled;
 }
 
 bool MxEditor::loadProgramFile() {
-    return ::loadProgramFile(audio(), fileChooser()) != PresetFileResult::cancelled;
+    return effect.runPresetFileCommand(PresetFileCommand::loadProgram, fileChooser()) !=
+           PresetFileResult::cancelled;
 }
 
 bool MxEditor::loadBankFile() {
-    return ::loadBankFile(audio(), fileChooser()) != PresetFileResult::cancelled;
+    return effect.runPresetFileCommand(PresetFileCommand::loadBank, fileChooser()) !=
+           PresetFileResult::cancelled;
 }

@@ -1,4 +1,4 @@
-#include "editor/web_page.h"
+#include "editor/web_page_address.h"
 
 #ifndef VORNAK_WEB_PAGE
 #define VORNAK_WEB_PAGE "https://vornak.example/"

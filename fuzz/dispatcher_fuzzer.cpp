@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_host.h"
-#include "plugin/plugin_entry.h"
+#include "formats/vst2/plugin_entry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 inline VstIntPtr fuzzHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     return opcode == audioMasterVersion ? kVstVersion : 0;

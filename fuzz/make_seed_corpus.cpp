@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_host.h"
 #include "fuzz/midi_event_script.h"
-#include "plugin/preset_codec.h"
+#include "formats/vst2/preset_codec.h"
 
 namespace fs = std::filesystem;
 using namespace midi_script;

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             effect->getParameterDisplay(index, text);
             if (strnlen(text, sizeof text) > (size_t)kVstMaxParamStrLen - 1) __builtin_trap();
         }
-        if (round & 32) effect->getResponse(heights, 180);
+        if (round & 32) effect->engine().getResponse(heights, 180);
     }
     return 0;
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_host.h"
-#include "plugin/preset_codec.h"
+#include "formats/vst2/preset_codec.h"
 
 namespace {
 
 void requireTerminatedNames(MxAudio& effect) {
     for (int p = 0; p < kProgramCount; ++p)
-        if (!std::memchr(effect.programs[p].name, 0, kProgramNameSize)) __builtin_trap();
+        if (!std::memchr(effect.program(p).name, 0, kProgramNameSize)) __builtin_trap();
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "gui/aeff_gui_editor.h"
 #include "gui/bitmap.h"
 #include "gui/draw_context.h"
+#include "gui/frame_owner.h"
 #include "gui/option_menu.h"
 #include "gui/view.h"
 
-CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
+CFrame::CFrame(const CRect& size, void* systemWindow, FrameOwner* editor)
     : size(size), systemWindow(systemWindow), editor(editor), pixels(size.width(), size.height()) {
     // The surface must exist before the window does: the window shows it.
     platform = systemWindow ? createNativeWindow(*this, systemWindow) : createHeadlessWindow(*this);
@@ -222,11 +222,11 @@ void CFrame::popupMenuClosed(int choice) {
 }
 
 void CFrame::beginEdit(long index) {
-    if (editor) editor->beginEdit((VstInt32)index);
+    if (editor) editor->beginEdit(index);
 }
 
 void CFrame::endEdit(long index) {
-    if (editor) editor->endEdit((VstInt32)index);
+    if (editor) editor->endEdit(index);
 }
 
 void CFrame::doIdleStuff() {

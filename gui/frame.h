@@ -12,7 +12,7 @@
 #include "gui/platform/platform_window.h"
 #include "gui/toolkit_types.h"
 
-class AEffGUIEditor;
+class FrameOwner;
 class CBitmap;
 class CDrawContext;
 class CView;
@@ -20,7 +20,7 @@ class CView;
 class CFrame {
 public:
     // systemWindow: the host's window to live in (null: headless, memory only).
-    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
+    CFrame(const CRect& size, void* systemWindow, FrameOwner* editor);
     ~CFrame();
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
@@ -66,7 +66,7 @@ public:
     void endEdit(long index);
     void doIdleStuff();
 
-    AEffGUIEditor* getEditor() const { return editor; }
+    FrameOwner* getEditor() const { return editor; }
     void* getSystemWindow() const { return systemWindow; }
     const CRect& getViewSize() const { return size; }
     PixelSurface& surface() { return pixels; }
@@ -83,7 +83,7 @@ private:
 
     CRect size;
     void* systemWindow;
-    AEffGUIEditor* editor;
+    FrameOwner* editor;
     PixelSurface pixels;
     std::vector<CView*> views;
     CBitmap* background = nullptr;

@@ -1,7 +1,6 @@
 // Everything an editor built on the toolkit uses.
 #pragma once
 
-#include "gui/aeff_gui_editor.h"
 #include "gui/bitmap.h"
 #include "gui/control.h"
 #include "gui/control_listener.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 class AudioBuffers {
 public:

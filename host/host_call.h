@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 struct HostCall {
     VstInt32 opcode = 0;

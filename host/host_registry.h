@@ -5,7 +5,7 @@
 // thread.
 #pragma once
 
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 class PluginHost;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 class MidiEventList {
 public:

@@ -23,7 +23,7 @@
 #include "host/host_call.h"
 #include "host/midi_event_list.h"
 #include "host/plugin_library.h"
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 struct HostOptions {
     // Answer to audioMasterVersion; 0 plays a host that does not speak VST.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "vst/aeffect.h"
+#include "formats/vst2/interface/aeffect.h"
 
 class PluginLibrary {
 public:

@@ -14,9 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "formats/vst2/aeff_gui_editor.h"
 #include "editor/mx_editor.h"
 #include "gui/platform/headless/png_writer.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         effect->processReplacing(channels, channels, kBlock);
     }
 
-    auto* editor = static_cast<MxEditor*>(effect->getEditor());
+    auto* editor = &static_cast<AEffGUIEditor*>(effect->getEditor())->editor();
     editor->open(nullptr);
     editor->idle();
     editor->getFrame()->draw();

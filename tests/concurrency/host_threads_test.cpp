@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "gui/aeff_gui_editor.h"
+#include "formats/vst2/aeff_gui_editor.h"
 #include "gui/frame.h"
 #include "host/midi_event_list.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/menu_values.h"
+#include "engine/menu_values.h"
 #include "editor_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
-#include "editor/menu_values.h"
+#include "engine/menu_values.h"
 #include "gui/param_display.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 namespace {
 
@@ -61,11 +61,11 @@ TEST(MenuValues, MenuAndArrowValuesAgreeWithTheEffectsReading) {
     for (int i = 0; i < kFilterTypeCount; ++i) {
         const float menuValue = ((float)i + 0.5f) / 100.0f;
         EXPECT_EQ(menuEntryOf(menuValue), i) << i;
-        EXPECT_EQ(menuEntryOf(menuValue), MxAudio::menuIndex(menuValue, kFilterTypeCount)) << i;
+        EXPECT_EQ(menuEntryOf(menuValue), menuIndex(menuValue, kFilterTypeCount)) << i;
         if (i >= 1) {
             const float arrowValue = (float)i / 100.0f;
             EXPECT_EQ(menuEntryOf(arrowValue), i - 1) << i;
-            EXPECT_EQ(menuEntryOf(arrowValue), MxAudio::menuIndex(arrowValue, kFilterTypeCount))
+            EXPECT_EQ(menuEntryOf(arrowValue), menuIndex(arrowValue, kFilterTypeCount))
                 << i;
         }
     }

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "editor/display_text.h"
-#include "editor/web_page.h"
+#include "editor/web_page_address.h"
+#include "gui/platform/web_page.h"
 #include "editor_fixture.h"
-#include "plugin/preset_codec.h"
-#include "plugin/scripted_file_chooser.h"
+#include "formats/vst2/preset_codec.h"
+#include "tests/support/scripted_file_chooser.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ TEST_F(EditorBehaviour, OnOffButtonsToggleTheirParameters) {
 
 // The passed value is not used: the controls show what the effect holds.
 TEST_F(EditorBehaviour, SetParameterShowsTheStoredValue) {
-    audio->params[kParamCutoff].store(0.25f);
-    editor->setParameter(kParamCutoff, 0.9f);
+    audio->engine().setListener(nullptr);  // stored without the editor hearing of it
+    audio->setParameter(kParamCutoff, 0.25f);
+    audio->getEditor()->setParameter(kParamCutoff, 0.9f);
     EXPECT_EQ(editor->cutoffKnob->getValue(), 0.25f);
     EXPECT_EQ(shownText(editor->cutoffDisplay), "227 Hz");
 }
@@ -162,7 +164,7 @@ TEST_F(EditorBehaviour, ProgramMenuSelectsAProgram) {
     click(editor->programMenu->getViewSize());
     EXPECT_EQ(audio->getProgram(), 7);
     for (int i = 0; i < kParamCount; ++i)
-        EXPECT_EQ(audio->getParameter(i), audio->programs[7].value(i)) << i;
+        EXPECT_EQ(audio->getParameter(i), audio->program(7).value(i)) << i;
     EXPECT_EQ(RecordingHost::callsOf(audioMasterUpdateDisplay).size(), 1u);
     // Automation is for parameters the user moved, not for program changes.
     EXPECT_TRUE(RecordingHost::callsOf(audioMasterAutomate).empty());
@@ -244,8 +246,8 @@ TEST_F(EditorFiles, SaveButtonsWriteTheFilesOncePerPress) {
 TEST_F(EditorFiles, ABankLoadShowsTheNewNamesAtOnce) {
     auto other = makeAudio();
     for (int i = 0; i < kProgramCount; ++i)
-        std::snprintf(other->programs[i].name, kProgramNameSize, "Loaded %d", i);
-    other->programs[0].setValue(kParamCutoff, 0.125f);
+        std::snprintf(other->program(i).name, kProgramNameSize, "Loaded %d", i);
+    other->program(0).setValue(kParamCutoff, 0.125f);
     std::vector<uint8_t> image(kBankFileSize);
     ASSERT_EQ(encodeBank(*other, image), kBankFileSize);
     std::ofstream(at("bank.fxb"), std::ios::binary)
@@ -266,7 +268,7 @@ TEST_F(EditorFiles, ABankLoadShowsTheNewNamesAtOnce) {
 
 TEST_F(EditorFiles, AProgramLoadRenamesTheCurrentEntry) {
     auto other = makeAudio();
-    std::snprintf(other->programs[0].name, kProgramNameSize, "From file");
+    std::snprintf(other->program(0).name, kProgramNameSize, "From file");
     other->setParameter(kParamReso, 0.9f);
     std::vector<uint8_t> image(kProgramFileSize);
     ASSERT_EQ(encodeProgram(*other, image), kProgramFileSize);
@@ -300,7 +302,7 @@ TEST_F(EditorBehaviour, IdleSelectsTheCurrentProgramAndRewritesTheNames) {
 TEST_F(EditorBehaviour, EveryIdleRecomputesTheCurveAndRedrawsTheScope) {
     editor->idle();
     int32_t expected[layout::scopeColumns];
-    audio->getResponse(expected, layout::scopeColumns);
+    audio->engine().getResponse(expected, layout::scopeColumns);
     // Wipe the bars off the screen and out of the view.
     for (int c = 0; c < layout::scopeColumns; ++c) editor->scope->columnHeights[c] = 0;
     editor->scope->redraw();

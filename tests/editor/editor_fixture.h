@@ -10,8 +10,9 @@
 
 #include "editor/editor_layout.h"
 #include "editor/mx_editor.h"
+#include "formats/vst2/aeff_gui_editor.h"
 #include "gui/platform/headless/headless_window.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 
 namespace editortest {
 
@@ -46,7 +47,7 @@ inline std::unique_ptr<MxAudio> makeAudio() {
 }
 
 inline MxEditor* editorOf(MxAudio& audio) {
-    return static_cast<MxEditor*>(audio.getEditor());
+    return &static_cast<AEffGUIEditor*>(audio.getEditor())->editor();
 }
 
 // The text a display or menu field shows now.

@@ -1,5 +1,5 @@
 // The real FFT against a direct discrete Fourier transform.
-#include "editor/real_fft.h"
+#include "dsp/real_fft.h"
 
 #include <gtest/gtest.h>
 

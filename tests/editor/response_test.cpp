@@ -7,7 +7,7 @@
 
 #include "dsp/filter_design.h"
 #include "dsp/filter_types.h"
-#include "editor/response_scale.h"
+#include "engine/response_scale.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -18,13 +18,13 @@ constexpr int kColumns = 180;
 
 std::vector<int32_t> responseOf(MxAudio& audio, int count = kColumns) {
     std::vector<int32_t> heights(count, -12345);
-    audio.getResponse(heights.data(), count);
+    audio.engine().getResponse(heights.data(), count);
     return heights;
 }
 
 void setSmoothed(MxAudio& audio, float cutoff, float reso) {
-    audio.smoothedCutoff.store(cutoff);
-    audio.smoothedReso.store(reso);
+    audio.engine().driver().smoothedCutoff.store(cutoff);
+    audio.engine().driver().smoothedReso.store(reso);
 }
 
 // The column whose bin position is nearest to frequency hertz: column c
@@ -60,9 +60,9 @@ TEST(Response, WritesAtMostTheColumnsItsBinsCover) {
     std::vector<int32_t> heights = responseOf(*audio, 300);
     for (int c = 0; c < kMaxResponseColumns; ++c) EXPECT_EQ(heights[c], 65) << c;
     for (int c = kMaxResponseColumns; c < 300; ++c) EXPECT_EQ(heights[c], -12345) << c;
-    audio->getResponse(heights.data(), 0);
-    audio->getResponse(heights.data(), -5);
-    audio->getResponse(nullptr, 10);
+    audio->engine().getResponse(heights.data(), 0);
+    audio->engine().getResponse(heights.data(), -5);
+    audio->engine().getResponse(nullptr, 10);
 }
 
 TEST(Response, TheTopOfTheRangeIsTheLastType) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "editor/web_page.h"
+#include "gui/platform/web_page.h"
 
 namespace {
 

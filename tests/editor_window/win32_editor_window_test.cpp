@@ -17,10 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "formats/vst2/aeff_gui_editor.h"
 #include "editor/mx_editor.h"
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 #include "tests/support/pixel_compare.h"
 #include "tests/support/win32_window_support.h"
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
 
     // The same face from a new instance of our own, drawn in memory.
     auto reference = std::make_unique<MxAudio>(nullptr);
-    auto* referenceEditor = static_cast<MxEditor*>(reference->getEditor());
+    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
     referenceEditor->open(nullptr);
     referenceEditor->idle();
     referenceEditor->getFrame()->draw();

@@ -11,6 +11,7 @@ namespace {
 
 using guitest::Change;
 using guitest::FrameFixture;
+using guitest::FrameRequest;
 using guitest::solidBitmap;
 
 constexpr CColor kFace{90, 90, 90, 255};
@@ -262,14 +263,14 @@ TEST(ParamDisplay, ShowsItsValueThroughTheConversionAndTakesNoMouse) {
     EXPECT_TRUE(f.listener.changes.empty());
 }
 
-// Only tags that are parameter indices of the effect (0..11 here) reach the
-// host as begin/end edit; controls named by other tags send none.
-TEST(EditGestures, ReachTheHostOnlyForParameterTags) {
+// Every control's gesture reaches the frame's owner as begin/end edit of the
+// control's tag; which tags go on to a host is the owner's business.
+TEST(EditGestures, ReachTheFrameOwnerWithTheControlsTag) {
     const struct {
         long tag;
         bool sent;
-    } cases[] = {{0, true},    {1, true},    {7, true},    {11, true}, {12, false},
-                 {110, false}, {114, false}, {121, false}, {-1, false}};
+    } cases[] = {{0, true},   {1, true},   {7, true},   {11, true}, {12, true},
+                 {110, true}, {114, true}, {121, true}, {-1, true}};
     for (const auto& c : cases) {
         ControlFixture f;
         f.add(new CKickButton(CRect(10, 10, 30, 20), &f.listener, c.tag, 0, nullptr, CPoint()));
@@ -282,11 +283,11 @@ TEST(EditGestures, ReachTheHostOnlyForParameterTags) {
         f.window().setMenuChooser([](const PopupMenuRequest&) { return 1; });
         for (CPoint p : {CPoint(15, 15), CPoint(45, 15), CPoint(65, 12), CPoint(90, 15)})
             f.window().click(p);
-        const auto begins = f.effect.callsOf(audioMasterBeginEdit);
-        const auto ends = f.effect.callsOf(audioMasterEndEdit);
+        const auto begins = f.editor->callsOf(FrameRequest::beginEdit);
+        const auto ends = f.editor->callsOf(FrameRequest::endEdit);
         EXPECT_EQ(begins.size(), c.sent ? 4u : 0u) << c.tag;
         EXPECT_EQ(ends.size(), begins.size()) << c.tag;
-        for (const auto& call : begins) EXPECT_EQ(call.index, c.tag);
+        for (const auto& call : begins) EXPECT_EQ(call.tag, c.tag);
         EXPECT_EQ(f.listener.changes.size(), 2u + 1u + 2u + 1u)
             << c.tag;  // kick, on/off, rocker, menu
     }

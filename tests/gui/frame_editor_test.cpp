@@ -1,5 +1,5 @@
-// The frame's ownership and redrawing, reference-counted bitmaps, and the
-// editor base the plug-in's editor stands on.
+// The frame's ownership and redrawing, reference-counted bitmaps, and what
+// the frame passes to its owner.
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
@@ -7,9 +7,8 @@
 namespace {
 
 using guitest::FrameFixture;
-using guitest::RecordingEffect;
+using guitest::FrameRequest;
 using guitest::solidBitmap;
-using guitest::TestEditor;
 
 constexpr CColor kFace{90, 90, 90, 255}, kInk{200, 10, 10, 255};
 
@@ -141,59 +140,20 @@ TEST(Frame, ALostCaptureEndsTheDrag) {
     f.window().mouseDown(CPoint(5, 5));
     f.frame().cancelMouse();
     EXPECT_EQ(kick->getValue(), 0.0f);
-    EXPECT_EQ(f.effect.callsOf(audioMasterEndEdit).size(), 1u);
+    EXPECT_EQ(f.editor->callsOf(FrameRequest::endEdit).size(), 1u);
 }
 
-TEST(Editor, AnswersItsRectangleAndIsOpenOnlyWithAFrame) {
-    RecordingEffect effect;
-    auto* editor = new TestEditor(&effect, 778, 167);
-    EXPECT_EQ(effect.getEditor(), editor);  // registered by the base
-    ERect* rect = nullptr;
-    ASSERT_TRUE(editor->getRect(&rect));
-    EXPECT_EQ(rect->left, 0);
-    EXPECT_EQ(rect->top, 0);
-    EXPECT_EQ(rect->right, 778);
-    EXPECT_EQ(rect->bottom, 167);
-    EXPECT_FALSE(editor->getRect(nullptr));
-    EXPECT_FALSE(editor->isOpen());
-    editor->idle();  // closed: nothing to do, nothing breaks
-    EXPECT_FALSE(editor->onWheel(1.0f));
-    ASSERT_TRUE(editor->open(nullptr));
-    EXPECT_TRUE(editor->isOpen());
-    EXPECT_EQ(editor->getFrame()->getEditor(), editor);
-    EXPECT_EQ(editor->getFrame()->getViewSize(), CRect(0, 0, 778, 167));
-    editor->close();
-    EXPECT_FALSE(editor->isOpen());
-    // Left open when the effect goes: the base deletes the frame.
-    editor->open(nullptr);
-}
-
-TEST(Editor, KnobModeIsOneSettingForTheWholeToolkit) {
-    RecordingEffect effect;
-    auto* editor = new TestEditor(&effect, 10, 10);
-    for (VstInt32 mode : {kCircularMode, kRelativCircularMode, kLinearMode}) {
-        EXPECT_TRUE(editor->setKnobMode(mode));
-        EXPECT_EQ(AEffGUIEditor::getKnobMode(), mode);
-    }
-    EXPECT_FALSE(editor->setKnobMode(3));
-    EXPECT_FALSE(editor->setKnobMode(-1));
-    EXPECT_EQ(AEffGUIEditor::getKnobMode(), kLinearMode);
-    // Through the host's dispatcher too.
-    EXPECT_EQ(effect.dispatcher(effSetEditKnobMode, 0, kCircularMode, nullptr, 0), 0);
-    EXPECT_EQ(AEffGUIEditor::getKnobMode(), kLinearMode);  // AudioEffect answers 0 for X only
-    editor->setKnobMode(kLinearMode);
-}
-
-TEST(Editor, DoIdleStuffLetsTheHostIdle) {
-    RecordingEffect effect;
-    auto* editor = new TestEditor(&effect, 10, 10);
-    editor->doIdleStuff();
-    ASSERT_EQ(effect.callsOf(audioMasterIdle).size(), 1u);
-    editor->beginEdit(3);
-    editor->endEdit(3);
-    editor->beginEdit(12);
-    EXPECT_EQ(effect.callsOf(audioMasterBeginEdit).size(), 1u);
-    EXPECT_EQ(effect.callsOf(audioMasterEndEdit).size(), 1u);
+TEST(Frame, PassesGesturesAndIdleToItsOwner) {
+    FrameFixture f;
+    f.frame().doIdleStuff();
+    f.frame().beginEdit(3);
+    f.frame().endEdit(3);
+    ASSERT_EQ(f.editor->calls.size(), 3u);
+    EXPECT_EQ(f.editor->calls[0].request, guitest::FrameRequest::idle);
+    EXPECT_EQ(f.editor->calls[1].request, guitest::FrameRequest::beginEdit);
+    EXPECT_EQ(f.editor->calls[1].tag, 3);
+    EXPECT_EQ(f.editor->calls[2].request, guitest::FrameRequest::endEdit);
+    EXPECT_EQ(f.frame().getEditor(), f.editor);
 }
 
 }  // namespace

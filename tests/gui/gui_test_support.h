@@ -1,50 +1,18 @@
-// Shared pieces of the toolkit tests: an effect that records what reaches the
-// host, a listener that records what the controls report, and an editor that
-// opens a headless frame.
+// Shared pieces of the toolkit tests: a listener that records what the
+// controls report, and an editor that opens a headless frame and records what
+// the frame asks of it.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gui/frame_owner.h"
+#include "gui/knob_mode.h"
 #include "gui/platform/headless/headless_window.h"
 #include "gui/vstgui.h"
-#include "vst/audio_effect.h"
 
 namespace guitest {
-
-// Host calls seen by the effect: opcode and index.
-struct HostCall {
-    VstInt32 opcode;
-    VstInt32 index;
-};
-
-class RecordingEffect : public AudioEffect {
-public:
-    RecordingEffect() : AudioEffect(&RecordingEffect::hostCallback, 1, 12) { current() = this; }
-    ~RecordingEffect() override { current() = nullptr; }
-    void processReplacing(float**, float**, VstInt32) override {}
-
-    std::vector<HostCall> calls;
-    std::vector<HostCall> callsOf(VstInt32 opcode) const {
-        std::vector<HostCall> out;
-        for (const HostCall& c : calls)
-            if (c.opcode == opcode) out.push_back(c);
-        return out;
-    }
-
-private:
-    static RecordingEffect*& current() {
-        static RecordingEffect* effect = nullptr;
-        return effect;
-    }
-    static VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*,
-                                  float) {
-        if (opcode == audioMasterVersion) return 2400;
-        if (current()) current()->calls.push_back({opcode, index});
-        return 0;
-    }
-};
 
 struct Change {
     long tag;
@@ -68,30 +36,55 @@ public:
     bool contextSeen = true;
 };
 
-// An editor whose open builds a headless frame of the given size.
-class TestEditor : public AEffGUIEditor {
-public:
-    TestEditor(AudioEffect* effect, CCoord width, CCoord height) : AEffGUIEditor(effect) {
-        rect.right = (VstInt16)width;
-        rect.bottom = (VstInt16)height;
-    }
-    bool open(void* parent) override {
-        AEffGUIEditor::open(parent);
-        frame = new CFrame(CRect(0, 0, rect.right, rect.bottom), nullptr, this);
-        return true;
-    }
-    void close() override {
-        delete frame;
-        frame = nullptr;
-        AEffGUIEditor::close();
-    }
-    HeadlessWindow& window() { return *headlessWindowOf(frame); }
+// What a frame asked of its owner.
+enum class FrameRequest { beginEdit, endEdit, idle };
+struct OwnerCall {
+    FrameRequest request;
+    long tag;
 };
 
-// A frame with its editor and effect, ready for controls.
+// An editor whose open builds a headless frame of the given size, recording
+// what the frame asks of it.
+class TestEditor : public FrameOwner {
+public:
+    TestEditor(CCoord width, CCoord height) : width(width), height(height) {}
+    ~TestEditor() { delete frame; }
+    TestEditor(const TestEditor&) = delete;
+    TestEditor& operator=(const TestEditor&) = delete;
+
+    bool open(void*) {
+        frame = new CFrame(CRect(0, 0, width, height), nullptr, this);
+        return true;
+    }
+    void close() {
+        delete frame;
+        frame = nullptr;
+    }
+    bool setKnobMode(long mode) { return setGlobalKnobMode(mode); }
+    CFrame* getFrame() const { return frame; }
+    HeadlessWindow& window() { return *headlessWindowOf(frame); }
+
+    void beginEdit(long tag) override { calls.push_back({FrameRequest::beginEdit, tag}); }
+    void endEdit(long tag) override { calls.push_back({FrameRequest::endEdit, tag}); }
+    void doIdleStuff() override { calls.push_back({FrameRequest::idle, 0}); }
+
+    std::vector<OwnerCall> calls;
+    std::vector<OwnerCall> callsOf(FrameRequest request) const {
+        std::vector<OwnerCall> out;
+        for (const OwnerCall& c : calls)
+            if (c.request == request) out.push_back(c);
+        return out;
+    }
+
+private:
+    CCoord width, height;
+    CFrame* frame = nullptr;
+};
+
+// A frame with its editor, ready for controls.
 struct FrameFixture {
     explicit FrameFixture(CCoord width = 200, CCoord height = 120)
-        : editor(new TestEditor(&effect, width, height)) {
+        : ownEditor(width, height), editor(&ownEditor) {
         editor->open(nullptr);
     }
     CFrame& frame() { return *editor->getFrame(); }
@@ -102,7 +95,7 @@ struct FrameFixture {
         return view;
     }
 
-    RecordingEffect effect;  // deletes the editor with itself
+    TestEditor ownEditor;
     TestEditor* editor;
     RecordingListener listener;
 };

@@ -9,6 +9,7 @@ namespace {
 
 using guitest::Change;
 using guitest::FrameFixture;
+using guitest::FrameRequest;
 using guitest::solidBitmap;
 
 constexpr CColor kBody{200, 200, 200, 255};
@@ -184,13 +185,13 @@ TEST(KnobDragging, CircularIsTheGlobalModeAndAltThenDragsLinearly) {
 TEST(KnobDragging, TellsTheHostWhenTheGestureStartsAndEndsAndLetsItIdle) {
     DragFixture f;
     f.window().drag(CPoint(70, 70), CPoint(70, 20), kLButton, 5);
-    EXPECT_EQ(f.effect.callsOf(audioMasterBeginEdit).size(), 1u);
-    EXPECT_EQ(f.effect.callsOf(audioMasterEndEdit).size(), 1u);
-    EXPECT_EQ(f.effect.callsOf(audioMasterBeginEdit)[0].index, 1);
-    EXPECT_EQ(f.effect.callsOf(audioMasterIdle).size(), 5u);
+    EXPECT_EQ(f.editor->callsOf(FrameRequest::beginEdit).size(), 1u);
+    EXPECT_EQ(f.editor->callsOf(FrameRequest::endEdit).size(), 1u);
+    EXPECT_EQ(f.editor->callsOf(FrameRequest::beginEdit)[0].tag, 1);
+    EXPECT_EQ(f.editor->callsOf(FrameRequest::idle).size(), 5u);
     // Begin before the first change is reported, end after the last.
-    EXPECT_EQ(f.effect.calls.front().opcode, audioMasterBeginEdit);
-    EXPECT_EQ(f.effect.calls.back().opcode, audioMasterEndEdit);
+    EXPECT_EQ(f.editor->calls.front().request, FrameRequest::beginEdit);
+    EXPECT_EQ(f.editor->calls.back().request, FrameRequest::endEdit);
 }
 
 TEST(KnobDragging, WheelStepsATenthOfTheRange) {

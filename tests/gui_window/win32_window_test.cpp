@@ -8,6 +8,7 @@
 // Handshake with the driving script: the program writes <dir>/ready once the
 // window is drawn and waits for <dir>/shot-done (the script's screenshot)
 // before it sends input.
+#include <memory>
 #include <windows.h>
 
 #include <cstdio>
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (!host) return 2;
 
-    TestEffect effect;
-    auto* editor = new TestFrameEditor(&effect);
+    auto ownEditor = std::make_unique<TestFrameEditor>();
+    auto* editor = ownEditor.get();
     TestListener listener;
     editor->setKnobMode(kLinearMode);
     editor->open(host);

@@ -5,6 +5,7 @@
 // toolkit's own pop-up menu. Exit code 0 when all of it worked.
 //
 //   vornak_x11_window_test <artefact directory>
+#include <memory>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
     XMapWindow(host, parent);
     XSync(host, False);
 
-    TestEffect effect;
-    auto* editor = new TestFrameEditor(&effect);
+    auto ownEditor = std::make_unique<TestFrameEditor>();
+    auto* editor = ownEditor.get();
     TestListener listener;
     editor->setKnobMode(kLinearMode);
     editor->open(reinterpret_cast<void*>(parent));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 #include "stress_cases.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
-#include "plugin/parameter_table.h"
+#include "engine/parameter_table.h"
 
 namespace stress {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "plugin/mx_audio.h"
+#include "formats/vst2/mx_audio.h"
 #include "stress_cases.h"
 
 namespace {

@@ -6,7 +6,7 @@ if(NOT TARGET vornak)
   return()
 endif()
 
-vornak_test_suite(vornak_stress_tests stress vornak_plugin_core vornak_host)
+vornak_test_suite(vornak_stress_tests stress vornak_vst2_face vornak_host)
 set_tests_properties(vornak_stress_tests PROPERTIES TIMEOUT 900)
 if(WIN32)
   # integration_tests.cmake places the DLL beside the test programs.

@@ -1,18 +1,13 @@
-// A minimal effect and editor for the toolkit's window tests: the editor
-// opens a 778 x 167 frame in the host's window and the test fills it with
-// controls; the listener prints and counts every value change.
+// A minimal editor for the toolkit's window tests: it opens a 778 x 167
+// frame in the host's window and the test fills it with controls; the
+// listener prints and counts every value change.
 #pragma once
 
 #include <cstdio>
 
+#include "gui/frame_owner.h"
+#include "gui/knob_mode.h"
 #include "gui/vstgui.h"
-#include "vst/audio_effect.h"
-
-class TestEffect : public AudioEffect {
-public:
-    TestEffect() : AudioEffect(nullptr, 1, 12) {}
-    void processReplacing(float**, float**, VstInt32) override {}
-};
 
 class TestListener : public CControlListener {
 public:
@@ -23,19 +18,31 @@ public:
     int changes = 0;
 };
 
-class TestFrameEditor : public AEffGUIEditor {
+class TestFrameEditor : public FrameOwner {
 public:
-    explicit TestFrameEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-        rect.right = 778;
-        rect.bottom = 167;
-    }
-    bool open(void* parent) override {
-        AEffGUIEditor::open(parent);
+    TestFrameEditor() = default;
+    ~TestFrameEditor() { delete frame; }
+    TestFrameEditor(const TestFrameEditor&) = delete;
+    TestFrameEditor& operator=(const TestFrameEditor&) = delete;
+
+    bool open(void* parent) {
         frame = new CFrame(CRect(0, 0, 778, 167), parent, this);
         return true;
     }
-    void close() override {
+    void close() {
         delete frame;
         frame = nullptr;
     }
+    void idle() {
+        if (frame) frame->idle();
+    }
+    bool setKnobMode(long mode) { return setGlobalKnobMode(mode); }
+    CFrame* getFrame() const { return frame; }
+
+    void beginEdit(long) override {}
+    void endEdit(long) override {}
+    void doIdleStuff() override {}
+
+private:
+    CFrame* frame = nullptr;
 };

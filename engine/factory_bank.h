@@ -1,0 +1,15 @@
+// The 100 factory programs the bank starts with. Applied once, when an
+// effect instance is built; nothing restores them later.
+#pragma once
+
+#include "engine/parameter_table.h"
+#include "engine/program_record.h"
+
+constexpr int kFactoryNameSize = 24;
+
+struct FactoryProgram {
+    char name[kFactoryNameSize];
+    float values[kParamCount];  // Bypass and parameters 8..11 are 0 in every factory program
+};
+
+extern const FactoryProgram factoryBank[kProgramCount];

@@ -1,0 +1,28 @@
+#include "engine/menu_values.h"
+
+#include "dsp/fast_math.h"
+
+float menuValueOf(int entry) {
+    return ((float)entry + 0.5f) / 100.0f;
+}
+
+int menuIndex(float value, int count) {
+    int index = truncToInt(value * 99.999f);
+    if (index < 0) return 0;
+    if (index > count - 1) return count - 1;
+    return index;
+}
+
+int scaledMenuIndex(float value) {
+    return truncToInt(value * 100.0f * 0.9999f);
+}
+
+int menuEntryOf(float value) {
+    return truncToInt(value * 100.0f - 0.005f);
+}
+
+float typeStepValue(float current, float arrow, int entryCount) {
+    float p = clampRange(current, 0.01f, 1.0f);
+    p = p - arrow / 100.0f;
+    return clampRange(p, 0.01f, (float)entryCount / 100.0f);
+}

@@ -1,0 +1,44 @@
+// The user-interface thread changes parameters and reads what the editor
+// reads while the audio thread processes. Every shared value is a relaxed
+// atomic, so a ThreadSanitizer build of this test reports no race.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "driver_fixture.h"
+
+namespace {
+
+TEST(Concurrency, ParameterChangesWhileProcessing) {
+    auto fx = makeEffect();
+    fx->setParameter(kParamMix, 0.5f);
+    std::atomic<bool> done{false};
+
+    std::thread ui([&] {
+        char text[kVstMaxParamStrLen];
+        char name[kVstMaxProgNameLen];
+        uint32_t seed = 1;
+        while (!done.load()) {
+            seed = seed * 1664525u + 1013904223u;
+            int index = (int)(seed >> 29);  // 0..7
+            float value = (float)(seed >> 8) / 16777216.0f;
+            if (index == kParamBypass) value *= 0.5f;  // keep processing
+            fx->setParameterAutomated(index, value);
+            fx->getParameterDisplay(index, text);
+            fx->getProgramNameIndexed(0, (int)(seed % 100), name);
+            // Whatever the audio thread is doing, these stay inside 0..1.
+            float smoothed = fx->engine().driver().smoothedCutoff.load(std::memory_order_relaxed);
+            ASSERT_TRUE(smoothed >= 0.0f && smoothed <= 1.0f) << smoothed;
+            ASSERT_TRUE(fx->getParameter(index) >= 0.0f && fx->getParameter(index) <= 1.0f);
+        }
+    });
+
+    StereoBuffer buffer = testSignal(256);
+    for (int block = 0; block < 400; ++block)
+        fx->processReplacing(buffer.channels(), buffer.channels(), 256);
+    done.store(true);
+    ui.join();
+}
+
+}  // namespace

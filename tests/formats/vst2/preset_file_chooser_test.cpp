@@ -1,0 +1,134 @@
+// The Linux file chooser with stand-in dialog programs on PATH: how it
+// starts them (an argument list, no shell), reads the chosen path, and
+// tells a cancel from a missing program.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/platform/file_chooser.h"
+#include "formats/vst2/preset_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DialogPrograms : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vornak-chooser-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "bin");
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+        savedDesktop = desktop ? desktop : "";
+        hadDesktop = desktop != nullptr;
+        // Only the stand-ins can be found.
+        setenv("PATH", (folder / "bin").c_str(), 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        if (hadDesktop) setenv("XDG_CURRENT_DESKTOP", savedDesktop.c_str(), 1);
+        fs::remove_all(folder);
+    }
+
+    // A stand-in that records its arguments, one per line, prints output
+    // and exits with status.
+    void installProgram(const std::string& name, const std::string& output, int status) {
+        fs::path program = folder / "bin" / name;
+        std::ofstream script(program);
+        script << "#!/bin/sh\n"
+               << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+               << (folder / (name + ".args")).string() << "'\n"
+               << "printf '%s' '" << output << "'\n"
+               << "echo 'noise on the error stream' >&2\n"
+               << "exit " << status << "\n";
+        script.close();
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> argumentsOf(const std::string& name) {
+        std::ifstream in(folder / (name + ".args"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    ChosenFile choose(FileDialogKind kind, std::span<const FileFilter> filters) {
+        return makeSystemFileChooser()->choose(kind, filters);
+    }
+
+    fs::path folder;
+    std::string savedPath, savedDesktop;
+    bool hadDesktop = false;
+};
+
+TEST_F(DialogPrograms, ZenitySaveDialogAndItsPath) {
+    // Shell characters in the path reach the caller untouched.
+    const std::string path = "/tmp/a b/$(touch x); it's.fxp";
+    installProgram("zenity", "/tmp/a b/$(touch x); it'\\''s.fxp\n", 0);
+    ChosenFile file = choose(FileDialogKind::save, programFileFilters);
+    ASSERT_EQ(file.outcome, ChosenFile::chosen);
+    EXPECT_EQ(file.path, path);
+    EXPECT_EQ(argumentsOf("zenity"),
+              (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
+                                        "--file-filter=Vornak single preset (*.fxp) | *.fxp",
+                                        "--file-filter=All files(*.*) | *"}));
+}
+
+TEST_F(DialogPrograms, ZenityOpenDialog) {
+    installProgram("zenity", "/home/me/all.fxb\n", 0);
+    ChosenFile file = choose(FileDialogKind::open, bankFileFilters);
+    ASSERT_EQ(file.outcome, ChosenFile::chosen);
+    EXPECT_EQ(file.path, "/home/me/all.fxb");
+    EXPECT_EQ(argumentsOf("zenity"),
+              (std::vector<std::string>{"--file-selection",
+                                        "--file-filter=Vornak preset bank (*.fxb) | *.fxb",
+                                        "--file-filter=All files(*.*) | *"}));
+}
+
+TEST_F(DialogPrograms, ANonZeroExitOrNoPathIsACancel) {
+    installProgram("zenity", "/tmp/ignored.fxp\n", 1);
+    EXPECT_EQ(choose(FileDialogKind::save, programFileFilters).outcome, ChosenFile::cancelled);
+    installProgram("zenity", "", 0);
+    EXPECT_EQ(choose(FileDialogKind::open, programFileFilters).outcome, ChosenFile::cancelled);
+}
+
+TEST_F(DialogPrograms, WithoutADialogProgramNothingCanBeChosen) {
+    EXPECT_EQ(choose(FileDialogKind::save, programFileFilters).outcome, ChosenFile::unavailable);
+    // A file of that name that cannot be run does not count.
+    std::ofstream(folder / "bin" / "zenity") << "not a program";
+    fs::permissions(folder / "bin" / "zenity", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(choose(FileDialogKind::save, programFileFilters).outcome, ChosenFile::unavailable);
+}
+
+TEST_F(DialogPrograms, KdialogWhenZenityIsMissingOrOnKde) {
+    installProgram("kdialog", "/data/mine.fxp\n", 0);
+    ChosenFile file = choose(FileDialogKind::save, programFileFilters);
+    ASSERT_EQ(file.outcome, ChosenFile::chosen);
+    EXPECT_EQ(file.path, "/data/mine.fxp");
+    EXPECT_EQ(argumentsOf("kdialog"),
+              (std::vector<std::string>{"--getsavefilename", ".",
+                                        "*.fxp|Vornak single preset (*.fxp)", "*|All files(*.*)"}));
+
+    installProgram("zenity", "/from/zenity.fxb\n", 0);
+    EXPECT_EQ(choose(FileDialogKind::open, bankFileFilters).path, "/from/zenity.fxb");
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    EXPECT_EQ(choose(FileDialogKind::open, bankFileFilters).path, "/data/mine.fxp");
+    EXPECT_EQ(argumentsOf("kdialog")[0], "--getopenfilename");
+}
+
+}  // namespace
+
+#endif
