@@ -1,6 +1,7 @@
 // The plug-in's answers to a host's questions through the dispatcher.
 #include <gtest/gtest.h>
 
+#include "tests/support/can_do_cases.h"
 #include "tests/integration/plugin_under_test.h"
 
 namespace {
@@ -19,23 +20,8 @@ TEST_F(VornakInstance, DescribesItself) {
 }
 
 TEST_F(VornakInstance, CanDoKnowsExactlyThreeTexts) {
-    struct Case {
-        const char* text;
-        VstIntPtr answer;
-    };
-    const Case cases[] = {
-        {"receiveVstEvents", 1},
-        {"receiveVstMidiEvent", 1},
-        {"midiProgramNames", 1},
-        {"", -1},
-        {"receiveVstMidiEvents", -1},  // longer than a known text
-        {"receiveVst", -1},            // a shorter part of one
-        {"ReceiveVstEvents", -1},
-        {"sendVstEvents", -1},
-        {"bypass", -1},
-        {"plugAsChannelInsert", -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(host.canDo(c.text), c.answer) << '"' << c.text << '"';
+    for (const vornaktest::CanDoCase& c : vornaktest::kCanDoCases)
+        EXPECT_EQ(host.canDo(c.text), c.answer) << '"' << c.text << '"';
 }
 
 TEST_F(VornakInstance, StartsOnTheFirstFactoryProgram) {

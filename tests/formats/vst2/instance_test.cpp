@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/can_do_cases.h"
 #include "fake_host.h"
 #include "formats/vst2/plugin_entry.h"
 #include "recording_editor.h"
@@ -70,24 +71,8 @@ TEST(Instance, NamesTheProductAndItsVendor) {
 }
 
 TEST(Instance, CanDoComparesExactly) {
-    struct Case {
-        const char* text;
-        VstIntPtr answer;
-    };
-    const Case cases[] = {
-        {"receiveVstEvents", 1},
-        {"receiveVstMidiEvent", 1},
-        {"midiProgramNames", 1},
-        {"", -1},
-        {"receiveVstMidiEvents", -1},
-        {"receiveVst", -1},
-        {"ReceiveVstEvents", -1},
-        {"sendVstEvents", -1},
-        {"bypass", -1},
-        {"midiProgramNames ", -1},
-    };
     auto fx = makeEffect();
-    for (const Case& c : cases) {
+    for (const vornaktest::CanDoCase& c : vornaktest::kCanDoCases) {
         std::string text = c.text;
         EXPECT_EQ(fx->dispatcher(effCanDo, 0, 0, text.data(), 0.0f), c.answer)
             << '"' << c.text << '"';
