@@ -6,8 +6,9 @@
 #include "gui/draw_context.h"
 #include "gui/offscreen_context.h"
 
-CScope::CScope(const CRect& size, CBitmap* background) : CView(size), background(background) {
-    std::fill(std::begin(columnHeights), std::end(columnHeights), (size.bottom - size.top) / 2);
+CScope::CScope(const CRect& viewSize, CBitmap* face) : CView(viewSize), background(face) {
+    std::fill(std::begin(columnHeights), std::end(columnHeights),
+              static_cast<int32_t>((viewSize.bottom - viewSize.top) / 2));
 }
 
 CScope::~CScope() = default;

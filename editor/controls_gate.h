@@ -40,7 +40,7 @@ private:
 // Enters the gate for one scope.
 class ControlsGateEntry {
 public:
-    explicit ControlsGateEntry(ControlsGate& gate) : gate(gate), entered(gate.enter()) {}
+    explicit ControlsGateEntry(ControlsGate& guard) : gate(guard), entered(guard.enter()) {}
     ~ControlsGateEntry() {
         if (entered) gate.leave();
     }

@@ -74,7 +74,7 @@ void MxEditor::addKnob(CKnob*& knob, const CRect& size, long tag, CBitmap* handl
     knob = new CKnob(size, this, tag, background, handle, size.getTopLeft());
     knob->setTransparency(true);
     knob->setInsetValue(layout::knobInset);
-    knob->setValue(effect.parameter(tag));
+    knob->setValue(effect.parameter((int)tag));
     frame->addView(knob);
 }
 
@@ -119,7 +119,7 @@ COnOffButton* MxEditor::addOnOff(const CPoint& at, long tag) {
     const CRect size(at, CPoint(switchBitmap->getWidth(), switchBitmap->getHeight() / 2));
     auto* button = new COnOffButton(size, this, tag, switchBitmap, 0);
     button->setTransparency(true);
-    button->setValue(effect.parameter(tag));
+    button->setValue(effect.parameter((int)tag));
     frame->addView(button);
     return button;
 }

@@ -12,9 +12,9 @@ Engine::Engine()
       response(std::make_unique<ResponseCurve>()) {
     for (std::atomic<float>& value : params) value.store(0.0f, std::memory_order_relaxed);
     for (int p = 0; p < kProgramCount; ++p) {
-        for (int i = 0; i < kParamCount; ++i) programs[p].setValue(i, factoryBank[p].values[i]);
+        for (int i = 0; i < kParamCount; ++i) programs[(size_t)p].setValue(i, factoryBank[p].values[i]);
         // Bytes 24..27 of the name field stay zero.
-        std::memcpy(programs[p].name, factoryBank[p].name, kFactoryNameSize);
+        std::memcpy(programs[(size_t)p].name, factoryBank[p].name, kFactoryNameSize);
     }
     selectProgram(0);
     reset();
@@ -26,7 +26,7 @@ Engine::~Engine() = default;
 
 void Engine::setParameter(int index, float value) {
     if (index >= 0 && index < kParamCount) {
-        programs[currentProgram()].setValue(index, value);
+        programs[(size_t)currentProgram()].setValue(index, value);
         params[index].store(value, std::memory_order_relaxed);
     }
     if (listener) listener->parameterStored(index, value);
@@ -35,7 +35,7 @@ void Engine::setParameter(int index, float value) {
 void Engine::selectProgram(int program) {
     if (program < 0 || program >= kProgramCount) return;
     current.store(program, std::memory_order_relaxed);
-    for (int i = 0; i < kParamCount; ++i) setParameter(i, programs[program].value(i));
+    for (int i = 0; i < kParamCount; ++i) setParameter(i, programs[(size_t)program].value(i));
 }
 
 float Engine::effectiveSampleRate() const {

@@ -65,8 +65,8 @@ public:
     void selectProgram(int program);
     int currentProgram() const { return current.load(std::memory_order_relaxed); }
     // Program record 0..99.
-    ProgramRecord& program(int index) { return programs[index]; }
-    const ProgramRecord& program(int index) const { return programs[index]; }
+    ProgramRecord& program(int index) { return programs[(size_t)index]; }
+    const ProgramRecord& program(int index) const { return programs[(size_t)index]; }
 
     // --- Processing: prepare, reset, process.
 

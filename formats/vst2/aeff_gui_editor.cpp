@@ -5,13 +5,13 @@
 #include "formats/vst2/text_copy.h"
 #include "gui/knob_mode.h"
 
-AEffGUIEditor::AEffGUIEditor(MxAudio* effect)
-    : AEffEditor(effect), view(std::make_unique<MxEditor>(*this)) {
+AEffGUIEditor::AEffGUIEditor(MxAudio* owner)
+    : AEffEditor(owner), view(std::make_unique<MxEditor>(*this)) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = (VstInt16)view->height();
     rect.right = (VstInt16)view->width();
-    if (effect) effect->setEditor(this);
+    if (owner) owner->setEditor(this);
 }
 
 // The editor's window goes before anything it reads.

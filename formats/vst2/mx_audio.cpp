@@ -19,8 +19,7 @@ constexpr const char* kCanDoYes[] = {"receiveVstEvents", "receiveVstMidiEvent", 
 
 }  // namespace
 
-MxAudio::MxAudio(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kProgramCount, kParamCount) {
+MxAudio::MxAudio(audioMasterCallback host) : AudioEffectX(host, kProgramCount, kParamCount) {
     setNumInputs(2);
     setNumOutputs(2);
     setUniqueID(kVornakUniqueId);
