@@ -71,7 +71,7 @@ public:
 // An editor whose open builds a headless frame of the given size.
 class TestEditor : public AEffGUIEditor {
 public:
-    TestEditor(AudioEffect* effect, CCoord width, CCoord height) : AEffGUIEditor(effect) {
+    TestEditor(AudioEffect* owner, CCoord width, CCoord height) : AEffGUIEditor(owner) {
         rect.right = (VstInt16)width;
         rect.bottom = (VstInt16)height;
     }

@@ -25,7 +25,7 @@ public:
 
 class TestFrameEditor : public AEffGUIEditor {
 public:
-    explicit TestFrameEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
+    explicit TestFrameEditor(AudioEffect* owner) : AEffGUIEditor(owner) {
         rect.right = 778;
         rect.bottom = 167;
     }
