@@ -3,8 +3,8 @@
 #include "gui/draw_context.h"
 #include "gui/platform/bitmap_resources.h"
 
-CBitmap::CBitmap(long resourceID) : resourceID(resourceID) {
-    loadBitmapResource(resourceID, pixels);
+CBitmap::CBitmap(long id) : resourceID(id) {
+    loadBitmapResource(id, pixels);
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) : pixels(width, height, 0xFFFFFFFFu) {}

@@ -12,7 +12,7 @@ class CDrawContext;
 class CBitmap : public CReferenceCounter {
 public:
     // Loads bitmap resource resourceID; isLoaded tells whether it was found.
-    explicit CBitmap(long resourceID);
+    explicit CBitmap(long id);
     // A blank (white) picture of the given size, drawn into by its owner.
     CBitmap(CCoord width, CCoord height);
 

@@ -3,8 +3,9 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 
-CControl::CControl(const CRect& size, CControlListener* listener, long tag, CBitmap* background)
-    : CView(size), tag(tag), listener(listener) {
+CControl::CControl(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                   CBitmap* background)
+    : CView(viewSize), tag(controlTag), listener(controlListener) {
     if (background) setBackground(background);
 }
 

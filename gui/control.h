@@ -17,8 +17,8 @@
 
 class CControl : public CView {
 public:
-    CControl(const CRect& size, CControlListener* listener = nullptr, long tag = 0,
-             CBitmap* background = nullptr);
+    CControl(const CRect& viewSize, CControlListener* controlListener = nullptr,
+             long controlTag = 0, CBitmap* background = nullptr);
 
     // Stores the value and marks the control for redrawing; never calls the
     // listener.
@@ -34,9 +34,9 @@ public:
     void setWheelInc(float v) { wheelInc = v; }
     float getWheelInc() const { return wheelInc; }
 
-    void setTag(long value) { tag = value; }
+    void setTag(long newTag) { tag = newTag; }
     long getTag() const { return tag; }
-    void setListener(CControlListener* value) { listener = value; }
+    void setListener(CControlListener* newListener) { listener = newListener; }
     CControlListener* getListener() const { return listener; }
 
     // Point of the background bitmap drawn at the control's top-left corner.

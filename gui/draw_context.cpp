@@ -12,7 +12,7 @@ uint8_t mix(unsigned dst, unsigned src, unsigned weight) {
 
 }  // namespace
 
-CDrawContext::CDrawContext(PixelSurface* surface, CFrame* frame) : target(surface), frame(frame) {
+CDrawContext::CDrawContext(PixelSurface* surface, CFrame* owner) : target(surface), frame(owner) {
     resetClipRect();
 }
 

@@ -16,7 +16,7 @@ class CFrame;
 class CDrawContext {
 public:
     // surface must outlive the context; frame may be null.
-    explicit CDrawContext(PixelSurface* surface, CFrame* frame = nullptr);
+    explicit CDrawContext(PixelSurface* surface, CFrame* owner = nullptr);
     virtual ~CDrawContext() = default;
 
     void moveTo(const CPoint& point) { pen = point; }

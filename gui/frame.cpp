@@ -8,10 +8,13 @@
 #include "gui/option_menu.h"
 #include "gui/view.h"
 
-CFrame::CFrame(const CRect& size, void* systemWindow, FrameOwner* editor)
-    : size(size), systemWindow(systemWindow), editor(editor), pixels(size.width(), size.height()) {
+CFrame::CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor)
+    : size(frameSize),
+      systemWindow(parentWindow),
+      editor(ownerEditor),
+      pixels(frameSize.width(), frameSize.height()) {
     // The surface must exist before the window does: the window shows it.
-    platform = systemWindow ? createNativeWindow(*this, systemWindow) : createHeadlessWindow(*this);
+    platform = parentWindow ? createNativeWindow(*this, parentWindow) : createHeadlessWindow(*this);
     if (!platform) platform = createHeadlessWindow(*this);
     draw();
 }

@@ -20,7 +20,7 @@ class CView;
 class CFrame {
 public:
     // systemWindow: the host's window to live in (null: headless, memory only).
-    CFrame(const CRect& size, void* systemWindow, FrameOwner* editor);
+    CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor);
     ~CFrame();
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;

@@ -12,7 +12,7 @@ struct CPoint {
     CCoord v = 0;  // y
 
     constexpr CPoint() = default;
-    constexpr CPoint(CCoord h, CCoord v) : h(h), v(v) {}
+    constexpr CPoint(CCoord x, CCoord y) : h(x), v(y) {}
 
     CPoint& offset(CCoord dx, CCoord dy) {
         h += dx;
@@ -26,8 +26,8 @@ struct CRect {
     CCoord left = 0, top = 0, right = 0, bottom = 0;
 
     constexpr CRect() = default;
-    constexpr CRect(CCoord left, CCoord top, CCoord right, CCoord bottom)
-        : left(left), top(top), right(right), bottom(bottom) {}
+    constexpr CRect(CCoord leftEdge, CCoord topEdge, CCoord rightEdge, CCoord bottomEdge)
+        : left(leftEdge), top(topEdge), right(rightEdge), bottom(bottomEdge) {}
     constexpr CRect(const CPoint& origin, const CPoint& size)
         : left(origin.h), top(origin.v), right(origin.h + size.h), bottom(origin.v + size.v) {}
 

@@ -2,9 +2,9 @@
 
 #include "gui/bitmap.h"
 
-CKickButton::CKickButton(const CRect& size, CControlListener* listener, long tag,
-                         CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
-    : CControl(size, listener, tag, background), heightOfOneImage(heightOfOneImage) {
+CKickButton::CKickButton(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                         CCoord imageHeight, CBitmap* background, const CPoint& offset)
+    : CControl(viewSize, controlListener, controlTag, background), heightOfOneImage(imageHeight) {
     setBackOffset(offset);
 }
 

@@ -8,8 +8,8 @@
 
 class CKickButton : public CControl {
 public:
-    CKickButton(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage,
-                CBitmap* background, const CPoint& offset);
+    CKickButton(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                CCoord imageHeight, CBitmap* background, const CPoint& offset);
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;

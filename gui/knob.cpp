@@ -17,9 +17,9 @@ CCoord nearestPixel(float v) {
 
 }  // namespace
 
-CKnob::CKnob(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-             CBitmap* handleBitmap, const CPoint& offset)
-    : CControl(size, listener, tag, background),
+CKnob::CKnob(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+             CBitmap* background, CBitmap* handleBitmap, const CPoint& offset)
+    : CControl(viewSize, controlListener, controlTag, background),
       startAngle(5.0f * kPi / 4.0f),
       rangeAngle(-3.0f * kPi / 2.0f) {
     setBackOffset(offset);

@@ -18,8 +18,8 @@
 
 class CKnob : public CControl {
 public:
-    CKnob(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-          CBitmap* handle, const CPoint& offset);
+    CKnob(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+          CBitmap* background, CBitmap* handle, const CPoint& offset);
     ~CKnob() override;
 
     void draw(CDrawContext* context) override;

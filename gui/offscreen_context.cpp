@@ -1,8 +1,8 @@
 #include "gui/offscreen_context.h"
 
-COffscreenContext::COffscreenContext(CFrame* frame, CCoord width, CCoord height,
+COffscreenContext::COffscreenContext(CFrame* owner, CCoord width, CCoord height,
                                      const CColor& backgroundColor)
-    : CDrawContext(nullptr, frame),
+    : CDrawContext(nullptr, owner),
       ownSurface(
           width, height,
           packPixel({backgroundColor.red, backgroundColor.green, backgroundColor.blue, 255})) {

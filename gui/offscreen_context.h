@@ -6,7 +6,7 @@
 
 class COffscreenContext : public CDrawContext {
 public:
-    COffscreenContext(CFrame* frame, CCoord width, CCoord height,
+    COffscreenContext(CFrame* owner, CCoord width, CCoord height,
                       const CColor& backgroundColor = kBlackCColor);
 
     CCoord getWidth() const { return ownSurface.width(); }

@@ -2,9 +2,9 @@
 
 #include "gui/bitmap.h"
 
-COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, long tag,
-                           CBitmap* background, long style)
-    : CControl(size, listener, tag, background), style(style) {}
+COnOffButton::COnOffButton(const CRect& viewSize, CControlListener* controlListener,
+                           long controlTag, CBitmap* background, long buttonStyle)
+    : CControl(viewSize, controlListener, controlTag, background), style(buttonStyle) {}
 
 void COnOffButton::draw(CDrawContext* context) {
     if (!pBackground) return;

@@ -7,8 +7,8 @@
 
 class COnOffButton : public CControl {
 public:
-    COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                 long style = 0);
+    COnOffButton(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                 CBitmap* background, long buttonStyle = 0);
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;

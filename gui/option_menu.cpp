@@ -7,13 +7,13 @@
 #include "gui/bitmap.h"
 #include "gui/frame.h"
 
-COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, long tag,
-                         CBitmap* background, CBitmap* bgWhenClick, long style)
-    : CParamDisplay(size, background, style), bgWhenClick(bgWhenClick) {
-    setListener(listener);
-    setTag(tag);
+COptionMenu::COptionMenu(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                         CBitmap* background, CBitmap* pressedBackground, long menuStyle)
+    : CParamDisplay(viewSize, background, menuStyle), bgWhenClick(pressedBackground) {
+    setListener(controlListener);
+    setTag(controlTag);
     setMouseEnabled(true);
-    if (bgWhenClick) bgWhenClick->remember();
+    if (pressedBackground) pressedBackground->remember();
 }
 
 COptionMenu::~COptionMenu() {

@@ -22,8 +22,9 @@ public:
     static constexpr long kMaxEntries = 1024;
     static constexpr size_t kMaxEntryLength = 255;
 
-    COptionMenu(const CRect& size, CControlListener* listener, long tag,
-                CBitmap* background = nullptr, CBitmap* bgWhenClick = nullptr, long style = 0);
+    COptionMenu(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                CBitmap* background = nullptr, CBitmap* pressedBackground = nullptr,
+                long menuStyle = 0);
     ~COptionMenu() override;
 
     // Inserts text at index (appends for -1 or an index past the end); longer
@@ -45,7 +46,7 @@ public:
     // The same as setCurrent of the value truncated to an index.
     void setValue(float value) override;
 
-    void setNbItemsPerColumn(long count) { itemsPerColumn = count; }
+    void setNbItemsPerColumn(long items) { itemsPerColumn = items; }
     long getNbItemsPerColumn() const { return itemsPerColumn; }
     // Check marks of individual entries (kMultipleCheckStyle).
     bool checkEntry(long index, bool checked);

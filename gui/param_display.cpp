@@ -5,8 +5,8 @@
 #include "gui/bitmap.h"
 #include "gui/draw_context.h"
 
-CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, long style)
-    : CControl(size, nullptr, 0, background), style(style) {
+CParamDisplay::CParamDisplay(const CRect& viewSize, CBitmap* background, long displayStyle)
+    : CControl(viewSize, nullptr, 0, background), style(displayStyle) {
     setMouseEnabled(false);
 }
 

@@ -13,7 +13,7 @@ public:
     using StringConvert = void (*)(float value, char* text);
     static constexpr int kTextSize = 256;
 
-    CParamDisplay(const CRect& size, CBitmap* background = nullptr, long style = 0);
+    CParamDisplay(const CRect& viewSize, CBitmap* background = nullptr, long displayStyle = 0);
 
     void draw(CDrawContext* context) override;
 
@@ -47,8 +47,8 @@ public:
         horiAlign = align;
         setDirty();
     }
-    void setStyle(long value) {
-        style = value;
+    void setStyle(long newStyle) {
+        style = newStyle;
         setDirty();
     }
     long getStyle() const { return style; }

@@ -2,10 +2,12 @@
 
 #include "gui/bitmap.h"
 
-CRockerSwitch::CRockerSwitch(const CRect& size, CControlListener* listener, long tag,
-                             CCoord heightOfOneImage, CBitmap* background, const CPoint& offset,
-                             long style)
-    : CControl(size, listener, tag, background), heightOfOneImage(heightOfOneImage), style(style) {
+CRockerSwitch::CRockerSwitch(const CRect& viewSize, CControlListener* controlListener,
+                             long controlTag, CCoord imageHeight, CBitmap* background,
+                             const CPoint& offset, long switchStyle)
+    : CControl(viewSize, controlListener, controlTag, background),
+      heightOfOneImage(imageHeight),
+      style(switchStyle) {
     setBackOffset(offset);
     setMin(-1.0f);
     setMax(1.0f);

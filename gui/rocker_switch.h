@@ -9,8 +9,9 @@
 
 class CRockerSwitch : public CControl {
 public:
-    CRockerSwitch(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage,
-                  CBitmap* background, const CPoint& offset, long style = kHorizontal);
+    CRockerSwitch(const CRect& viewSize, CControlListener* controlListener, long controlTag,
+                  CCoord imageHeight, CBitmap* background, const CPoint& offset,
+                  long switchStyle = kHorizontal);
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;

@@ -4,7 +4,7 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 
-CView::CView(const CRect& size) : size(size) {}
+CView::CView(const CRect& viewSize) : size(viewSize) {}
 
 CView::~CView() {
     if (pBackground) pBackground->forget();

@@ -19,7 +19,7 @@ class CFrame;
 
 class CView : public CReferenceCounter {
 public:
-    explicit CView(const CRect& size);
+    explicit CView(const CRect& viewSize);
     ~CView() override;
 
     // Draws the background bitmap (if any) over the view's rectangle.

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/png_encoder.h"
 #include "host/render/audio_file.h"
 #include "host/render/block_renderer.h"
 #include "host/render/demo_signal.h"
@@ -162,7 +163,7 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
     entries.push_back(dry);
     if (!writeWav((folder / "input.wav").string(), input, 2, fileRate, error) ||
         !writePngFile((folder / "input.png").string(), drawSpectrum(inputSpectrum, nullptr),
-                      error)) {
+                      PngCompression::runsAndRows, error)) {
         printError(error);
         return kExitBadInput;
     }
@@ -197,7 +198,8 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
         if (!writeWav((folder / (entry.fileStem + ".wav")).string(), interleaved(output),
                       session.numOutputs(), fileRate, error) ||
             !writePngFile((folder / (entry.fileStem + ".png")).string(),
-                          drawSpectrum(averagedSpectrum(output, rate), &inputSpectrum), error)) {
+                          drawSpectrum(averagedSpectrum(output, rate), &inputSpectrum),
+                          PngCompression::runsAndRows, error)) {
             printError(error);
             return kExitBadInput;
         }

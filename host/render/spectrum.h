@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/render/png_writer.h"
+#include "common/rgb_image.h"
 
 struct Spectrum {
     double sampleRate = 0;

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                 (int)bitmap.width, (int)bitmap.rows, (int)coverage.size()};
         for (unsigned y = 0; y < bitmap.rows; ++y)
             for (unsigned x = 0; x < bitmap.width; ++x)
-                coverage.push_back(bitmap.buffer[y * bitmap.pitch + x]);
+                coverage.push_back(bitmap.buffer[y * (unsigned)bitmap.pitch + x]);
         if (code == 'H') capHeight = slot->bitmap_top;
         glyphs.push_back(g);
     }

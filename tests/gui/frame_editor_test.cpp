@@ -15,8 +15,8 @@ constexpr CColor kFace{90, 90, 90, 255}, kInk{200, 10, 10, 255};
 // A view that counts its drawings and paints its rectangle.
 class CountingView : public CView {
 public:
-    explicit CountingView(const CRect& r, int* destroyed = nullptr)
-        : CView(r), destroyed(destroyed) {}
+    explicit CountingView(const CRect& r, int* destroyedCount = nullptr)
+        : CView(r), destroyed(destroyedCount) {}
     ~CountingView() override {
         if (destroyed) ++*destroyed;
     }

@@ -47,7 +47,7 @@ struct OwnerCall {
 // what the frame asks of it.
 class TestEditor : public FrameOwner {
 public:
-    TestEditor(CCoord width, CCoord height) : width(width), height(height) {}
+    TestEditor(CCoord frameWidth, CCoord frameHeight) : width(frameWidth), height(frameHeight) {}
     ~TestEditor() { delete frame; }
     TestEditor(const TestEditor&) = delete;
     TestEditor& operator=(const TestEditor&) = delete;

@@ -61,7 +61,8 @@ TEST(KnobDrawing, HandleSitsOnTheInsetCircleAtTheValuesAngle) {
         CRect rect = k.rect;
         rect.offset(-100, -k.rect.top + 20);
         KnobFixture f(rect, k.handle);
-        const float cx = rect.left + rect.width() / 2.0f, cy = rect.top + rect.height() / 2.0f;
+        const float cx = (float)rect.left + (float)rect.width() / 2.0f,
+                    cy = (float)rect.top + (float)rect.height() / 2.0f;
         // 0 at the lower left (225 degrees), 0.5 at the top, 1 at the lower right.
         for (float value : {0.0f, 0.5f, 1.0f, 0.25f}) {
             f.knob->setValue(value);

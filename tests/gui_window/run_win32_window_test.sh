@@ -4,6 +4,7 @@
 # artefact directory. Exit 77 (skipped) when Xvfb, ImageMagick or wine is missing.
 #   run_win32_window_test.sh <test.exe> <artefact directory> <wine-run script>
 set -uo pipefail
+source "$(dirname "$0")/../support/private_xvfb.sh"
 exe=$1
 out=$2
 wine_run=$3
@@ -13,13 +14,7 @@ done
 mkdir -p "$out"
 rm -f "$out/ready" "$out/shot-done" "$out/win32_window_screenshot.png"
 
-# A display of our own, numbered by the server.
-displayFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3> "$displayFile" 2> /dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$displayFile")"
-rm -f "$displayFile"
+startPrivateXvfb
 # A wine prefix of this test's own, so other wine runs are not disturbed.
 export WINEPREFIX="${TMPDIR:-/tmp}/vornak-wine-gui-$(id -u)"
 
@@ -38,6 +33,5 @@ touch "$out/shot-done"
 wait $program
 status=$?
 WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2> /dev/null || true
-kill $xvfb 2> /dev/null
-wait $xvfb 2> /dev/null
+stopPrivateXvfb
 exit $status

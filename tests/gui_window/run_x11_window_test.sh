@@ -3,16 +3,11 @@
 # when Xvfb is missing.
 #   run_x11_window_test.sh <test program> <artefact directory>
 set -uo pipefail
+source "$(dirname "$0")/../support/private_xvfb.sh"
 command -v Xvfb > /dev/null 2>&1 || { echo "skipped: Xvfb missing"; exit 77; }
 mkdir -p "$2"
-displayFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3> "$displayFile" 2> /dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$displayFile")"
-rm -f "$displayFile"
+startPrivateXvfb
 "$1" "$2"
 status=$?
-kill $xvfb 2> /dev/null
-wait $xvfb 2> /dev/null
+stopPrivateXvfb
 exit $status

@@ -82,22 +82,9 @@ int main(int argc, char** argv) {
     CBitmap* rockerBitmap = new CBitmap(131);
     CBitmap* switchBitmap = new CBitmap(132);
 
-    auto* knob = new CKnob(CRect(157, 14, 218, 75), &listener, 1, face, handle, CPoint(157, 14));
-    knob->setTransparency(true);
-    knob->setInsetValue(6);
-    knob->setValue(0.3f);
-    frame->addView(knob);
-    auto* menu = new COptionMenu(CRect(78, 39, 144, 53), &listener, 110, nullptr, nullptr,
-                                 kCheckStyle | kShadowText);
-    for (CParamDisplay* d : {static_cast<CParamDisplay*>(menu)}) {
-        d->setBackColor(CColor{75, 75, 75, 255});
-        d->setFrameColor(CColor{75, 75, 75, 255});
-        d->setShadowColor(CColor{40, 40, 40, 255});
-    }
-    menu->setNbItemsPerColumn(2);
-    for (const char* name : {"off", "LP 30dB", "LP 12dB", "HP 30dB"}) menu->addEntry(name);
-    menu->setCurrent(1);
-    frame->addView(menu);
+    CKnob* knob = addTestKnob(frame, &listener, face, handle);
+    COptionMenu* menu = addTestMenu(frame, &listener, {"off", "LP 30dB", "LP 12dB", "HP 30dB"}, 2);
+    menu->setShadowColor(CColor{40, 40, 40, 255});
     auto* display = new CParamDisplay(CRect(241, 39, 306, 53), nullptr, kHorizontal | kShadowText);
     display->setBackColor(CColor{73, 73, 73, 255});
     display->setFrameColor(CColor{73, 73, 73, 255});
@@ -108,9 +95,7 @@ int main(int argc, char** argv) {
                                      CPoint(0, 0), kVertical);
     rocker->setTransparency(true);
     frame->addView(rocker);
-    auto* onOff = new COnOffButton(CRect(354, 117, 369, 131), &listener, 7, switchBitmap, 0);
-    onOff->setTransparency(true);
-    frame->addView(onOff);
+    COnOffButton* onOff = addTestOnOffButton(frame, &listener, switchBitmap);
     auto* kick =
         new CKickButton(CRect(456, 121, 486, 133), &listener, 116, 0, face, CPoint(456, 121));
     kick->setTransparency(true);

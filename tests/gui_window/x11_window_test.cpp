@@ -73,23 +73,10 @@ int main(int argc, char** argv) {
     frame->setBackground(face);
     CBitmap* handle = new CBitmap(130);
     CBitmap* switchBitmap = new CBitmap(132);
-    auto* knob = new CKnob(CRect(157, 14, 218, 75), &listener, 1, face, handle, CPoint(157, 14));
-    knob->setTransparency(true);
-    knob->setInsetValue(6);
-    knob->setValue(0.3f);
-    frame->addView(knob);
-    auto* menu = new COptionMenu(CRect(78, 39, 144, 53), &listener, 110, nullptr, nullptr,
-                                 kCheckStyle | kShadowText);
-    menu->setBackColor(CColor{75, 75, 75, 255});
-    menu->setFrameColor(CColor{75, 75, 75, 255});
-    menu->setNbItemsPerColumn(3);
-    for (const char* name : {"off", "LP 30dB", "LP 12dB", "HP 30dB", "BP 6dB"})
-        menu->addEntry(name);
-    menu->setCurrent(1);
-    frame->addView(menu);
-    auto* onOff = new COnOffButton(CRect(354, 117, 369, 131), &listener, 7, switchBitmap, 0);
-    onOff->setTransparency(true);
-    frame->addView(onOff);
+    CKnob* knob = addTestKnob(frame, &listener, face, handle);
+    COptionMenu* menu =
+        addTestMenu(frame, &listener, {"off", "LP 30dB", "LP 12dB", "HP 30dB", "BP 6dB"}, 3);
+    COnOffButton* onOff = addTestOnOffButton(frame, &listener, switchBitmap);
     for (CBitmap* b : {handle, switchBitmap, face}) b->forget();
     frame->draw();
     idleFor(*editor, 300);

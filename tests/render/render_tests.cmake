@@ -1,4 +1,4 @@
-# The render tool's tests: its parts (WAV codec, MIDI files, PNG, spectrum)
+# The render tool's tests: its parts (WAV codec, MIDI files, spectrum)
 # and the tool end to end, run as a child process on the real plug-in. In
 # the Windows tree the tool is copied beside the test program (both run in
 # wine and find each other without Linux paths), and a second test has the
@@ -9,12 +9,6 @@ endif()
 
 vornak_test_suite(vornak_render_tests render vornak_render_core)
 add_dependencies(vornak_render_tests vornak-render vornak vornak_fixture_no_entry)
-
-find_package(ZLIB QUIET)
-if(ZLIB_FOUND)
-  target_link_libraries(vornak_render_tests PRIVATE ZLIB::ZLIB)
-  target_compile_definitions(vornak_render_tests PRIVATE VORNAK_TEST_HAS_ZLIB=1)
-endif()
 
 if(WIN32)
   set(_renderTestDir ${CMAKE_CURRENT_BINARY_DIR}/render)

@@ -13,7 +13,7 @@
 
 class HeadlessWindow : public PlatformWindow {
 public:
-    explicit HeadlessWindow(CFrame& frame) : frame(frame) {}
+    explicit HeadlessWindow(CFrame& owner) : frame(owner) {}
 
     void present(const CRect& area) override;
     void setMouseCapture(bool capture) override { captured = capture; }

@@ -29,7 +29,7 @@ long buttonsFrom(WPARAM wParam) {
 
 class Win32Window : public PlatformWindow {
 public:
-    Win32Window(CFrame& frame, HWND parent) : frame(frame) {
+    Win32Window(CFrame& owner, HWND parent) : frame(owner) {
         HINSTANCE module = toolkitModule();
         if (registeredWindows++ == 0) {
             WNDCLASSEXA wc{};

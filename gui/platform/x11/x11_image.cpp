@@ -28,8 +28,8 @@ unsigned long scaleTo(unsigned value, unsigned long mask) {
 
 }  // namespace
 
-X11Image::X11Image(Display* display, Visual* visual, int depth, CCoord width, CCoord height)
-    : display(display) {
+X11Image::X11Image(Display* connection, Visual* visual, int depth, CCoord width, CCoord height)
+    : display(connection) {
     if (width <= 0 || height <= 0) return;
     image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, nullptr, (unsigned)width,
                          (unsigned)height, 32, 0);
@@ -58,8 +58,9 @@ void X11Image::put(Drawable drawable, GC gc, const PixelSurface& surface, const 
     for (CCoord y = area.top; y < area.bottom; ++y) {
         const uint32_t* src = surface.row(y);
         if (direct) {
-            std::memcpy(image->data + (size_t)y * image->bytes_per_line + (size_t)area.left * 4,
-                        src + area.left, (size_t)area.width() * 4);
+            std::memcpy(
+                image->data + (size_t)y * (size_t)image->bytes_per_line + (size_t)area.left * 4,
+                src + area.left, (size_t)area.width() * 4);
             continue;
         }
         for (CCoord x = area.left; x < area.right; ++x) {

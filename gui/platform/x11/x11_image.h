@@ -10,7 +10,7 @@
 
 class X11Image {
 public:
-    X11Image(Display* display, Visual* visual, int depth, CCoord width, CCoord height);
+    X11Image(Display* connection, Visual* visual, int depth, CCoord width, CCoord height);
     ~X11Image();
     X11Image(const X11Image&) = delete;
     X11Image& operator=(const X11Image&) = delete;

@@ -22,9 +22,9 @@ const CColor kColumnRule{64, 66, 70, 255};
 
 }  // namespace
 
-X11PopupMenu::X11PopupMenu(Display* display, int screen, const PopupMenuRequest& req, int atX,
+X11PopupMenu::X11PopupMenu(Display* connection, int screen, const PopupMenuRequest& req, int atX,
                            int atY)
-    : display(display), request(req) {
+    : display(connection), request(req) {
     layout();
     // Keep the menu on the screen.
     const int screenW = DisplayWidth(display, screen), screenH = DisplayHeight(display, screen);

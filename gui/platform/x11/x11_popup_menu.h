@@ -15,7 +15,8 @@
 class X11PopupMenu {
 public:
     // at: the menu's top-left corner in root-window coordinates.
-    X11PopupMenu(Display* display, int screen, const PopupMenuRequest& request, int atX, int atY);
+    X11PopupMenu(Display* connection, int screen, const PopupMenuRequest& request, int atX,
+                 int atY);
     ~X11PopupMenu();
 
     Window window() const { return handle; }

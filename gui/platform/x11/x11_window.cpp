@@ -69,7 +69,7 @@ private:
 
 class X11Window : public PlatformWindow {
 public:
-    X11Window(CFrame& frame, Window parent) : frame(frame) {
+    X11Window(CFrame& owner, Window parent) : frame(owner) {
         display = XOpenDisplay(nullptr);
         if (!display) return;
         screen = DefaultScreen(display);
