@@ -36,8 +36,8 @@ void Engine::queueMidiMessage(uint8_t status, int8_t data1, int8_t data2, int32_
 
 void Engine::dispatchMidi(int position) {
     for (MidiMessage& entry : state->midiQueue.entries) {
-        // Messages not yet due stay for a later tick; deltaFrames is never
-        // rebased to later blocks.
+        // Messages not yet due stay for a later tick (process moves those
+        // beyond the block's end back when the block ends).
         if (entry.status == 0 || entry.deltaFrames >= position) continue;
         uint8_t kind = entry.status & 0xF0;
         if (kind == kControlChange) {

@@ -27,5 +27,12 @@ struct MidiQueue {
 void storeMidiMessage(MidiQueue& queue, uint8_t status, int8_t data1, int8_t data2,
                       int32_t deltaFrames);
 
+// The end of a block of frames frames: a pending message at or beyond the
+// block's end belongs to a later block, so its offset moves back by the
+// block's length and it lands at its intended time there. (Without this, a
+// host that sends events ahead of the block they fall in would leave them
+// pending forever and fill the queue.) Messages inside the block keep theirs.
+void endMidiBlock(MidiQueue& queue, int frames);
+
 // How many entries hold a message (for tests and diagnostics).
 int pendingMidiMessages(const MidiQueue& queue);

@@ -51,6 +51,7 @@ void Engine::process(const float* const* inputs, float* const* outputs, int fram
         processPiece(inputs, outputs, offset, count);
         offset += count;
     }
+    if (frames > 0) endMidiBlock(state->midiQueue, frames);
 }
 
 void Engine::processPiece(const float* const* inputs, float* const* outputs, int offset,

@@ -246,3 +246,38 @@ TEST_F(MidiControl, AMessageBeyondEveryTickStaysPending) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that sends a whole period's events before processing it in two
+// blocks: the messages meant for the second block land there at their time,
+// and none is left behind to fill the queue.
+TEST_F(MidiControl, MessagesBeyondTheBlockLandInTheNextBlockAtTheirTime) {
+    constexpr int kPeriod = 1024, kBlock = 512;
+    for (int period = 0; period < 600; ++period) {
+        const int8_t reso = (int8_t)(period % 100), cutoff = (int8_t)((period * 7) % 128);
+        send({midiEvent(100, 0xB0, 71, (uint8_t)reso), midiEvent(900, 0xB0, 74, (uint8_t)cutoff)});
+        run(kBlock, kBlock);
+        EXPECT_EQ(fx->getParameter(kParamReso), (float)reso / 128.0f) << period;
+        ASSERT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), 1) << period;
+        EXPECT_EQ(fx->engine().driver().midiQueue.entries[1].deltaFrames, 900 - kBlock);
+        run(kPeriod - kBlock, kBlock);
+        EXPECT_EQ(fx->getParameter(kParamCutoff), (float)cutoff / 128.0f) << period;
+        ASSERT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), 0) << period;
+    }
+}
+
+// A conforming host's message keeps its offset until it is applied: the
+// same tick applies it as before, whatever the block size.
+TEST_F(MidiControl, MessagesInsideTheBlockKeepTheirOffset) {
+    for (int blockSize : {64, 441, 512}) {
+        fx->engine().queueMidiMessage(0xB0, 74, 10, blockSize - 1);
+        fx->engine().dispatchMidi(0);  // a tick before it: not yet due
+        EXPECT_EQ(fx->engine().driver().midiQueue.entries[0].deltaFrames, blockSize - 1);
+        run(blockSize, blockSize);
+        EXPECT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), 0) << blockSize;
+        EXPECT_EQ(fx->getParameter(kParamCutoff), 10.0f / 128.0f);
+    }
+}
+
+}  // namespace
