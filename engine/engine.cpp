@@ -35,7 +35,15 @@ void Engine::setParameter(int index, float value) {
 void Engine::selectProgram(int program) {
     if (program < 0 || program >= kProgramCount) return;
     current.store(program, std::memory_order_relaxed);
-    for (int i = 0; i < kParamCount; ++i) setParameter(i, programs[(size_t)program].value(i));
+    // The values go from the selected record to params only: another
+    // thread selecting another program at the same moment must not make
+    // this one's values land in that program's record.
+    const ProgramRecord& record = programs[(size_t)program];
+    for (int i = 0; i < kParamCount; ++i) {
+        const float value = record.value(i);
+        params[i].store(value, std::memory_order_relaxed);
+        if (listener) listener->parameterStored(i, value);
+    }
 }
 
 float Engine::effectiveSampleRate() const {

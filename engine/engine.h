@@ -60,8 +60,9 @@ public:
     }
     float param(int index) const { return params[index].load(std::memory_order_relaxed); }
 
-    // Makes program 0..99 current and stores each of its values through
-    // setParameter; any other number is ignored.
+    // Makes program 0..99 current and stores each of its values, telling
+    // the listener of each; any other number is ignored. Whatever another
+    // thread selects meanwhile, only params change, never a program record.
     void selectProgram(int program);
     int currentProgram() const { return current.load(std::memory_order_relaxed); }
     // Program record 0..99.

@@ -42,3 +42,42 @@ TEST(Concurrency, ParameterChangesWhileProcessing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user-interface thread selects programs while MIDI program changes
+// select others on the audio thread: no program's stored values change.
+TEST(Concurrency, ProgramSelectionOnTwoThreadsLeavesEveryProgramAsItWas) {
+    auto fx = makeEffect();
+    fx->setParameter(kParamBypass, 0.0f);
+    float before[kProgramCount][kParamCount];
+    for (int p = 0; p < kProgramCount; ++p)
+        for (int i = 0; i < kParamCount; ++i) before[p][i] = fx->program(p).value(i);
+
+    std::atomic<bool> done{false};
+    std::thread ui([&] {
+        uint32_t seed = 7;
+        while (!done.load()) {
+            seed = seed * 1664525u + 1013904223u;
+            fx->setProgram((VstInt32)((seed >> 8) % kProgramCount));
+        }
+    });
+    StereoBuffer buffer = testSignal(64);
+    uint32_t seed = 3;
+    for (int block = 0; block < 3000; ++block) {
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            fx->engine().queueMidiMessage(0xC0, (int8_t)((seed >> 8) % kProgramCount), 0, 0);
+        }
+        fx->processReplacing(buffer.channels(), buffer.channels(), 64);
+    }
+    done.store(true);
+    ui.join();
+
+    int changed = 0;
+    for (int p = 0; p < kProgramCount; ++p)
+        for (int i = 0; i < kParamCount; ++i) changed += fx->program(p).value(i) != before[p][i];
+    EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
