@@ -70,7 +70,7 @@ void Engine::reset() {
 }
 
 void Engine::getResponse(int32_t* heights, int count) {
-    computeResponse(*response, param(kParamFiltType),
+    computeResponse(*response, signalParam(kParamFiltType),
                     state->smoothedCutoff.load(std::memory_order_relaxed),
                     state->smoothedReso.load(std::memory_order_relaxed), heights, count);
 }

@@ -59,6 +59,14 @@ public:
         return index >= 0 && index < kParamCount ? param(index) : 0.0f;
     }
     float param(int index) const { return params[index].load(std::memory_order_relaxed); }
+    // A parameter as the signal path reads it: limited to 0..1, a NaN
+    // counting as 0. Values outside come from hosts and preset files and
+    // stay stored as given; limited, none of them can make the filters or
+    // the distortion unstable or the mix non-finite.
+    float signalParam(int index) const {
+        const float value = param(index);
+        return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+    }
 
     // Makes program 0..99 current and stores each of its values, telling
     // the listener of each; any other number is ignored. Whatever another

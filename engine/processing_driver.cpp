@@ -67,7 +67,7 @@ void Engine::processPiece(const float* const* inputs, float* const* outputs, int
     copyFrames(s.dryLeft, inputs[0] + offset, count);
     copyFrames(s.dryRight, inputs[1] + offset, count);
 
-    if (param(kParamBypass) > 0.5f) {
+    if (signalParam(kParamBypass) > 0.5f) {
         // Nothing else happens: no tick, no MIDI, every memory keeps its value.
         copyFrames(left, s.dryLeft, count);
         copyFrames(right, s.dryRight, count);
@@ -136,7 +136,7 @@ void Engine::addNoise(float* left, float* right, int count) {
 void Engine::mixWithDry(float* left, float* right, int count) {
     const DriverState& s = *state;
     // Read once, after the block's last tick; not smoothed.
-    float mix = param(kParamMix);
+    float mix = signalParam(kParamMix);
     float dryShare = 1.0f - mix;
     int j = 0;
     if (!overlaps(left, right, count)) {
@@ -162,7 +162,7 @@ void Engine::processSubBlock(float* const* outputs, int start, int count) {
     float* right = outputs[1] + start;
     // Read once per sub-block, so the routing can change at a tick and the
     // stage runs exactly once even while the value is being changed.
-    float routing = param(kParamDistRout);
+    float routing = signalParam(kParamDistRout);
     if (routing <= 0.5f) s.distortion->process(left, right, count);
     if (s.kernel != s.stereoKernelOwner) {
         s.stereoKernelOwner = s.kernel;
@@ -183,15 +183,15 @@ void Engine::controlTick() {
     DriverState& s = *state;
     // A NaN or infinity that reached a memory would otherwise circulate there.
     recoverNonFiniteState(*this);
-    int32_t code = filterTypeCodes[menuIndex(param(kParamFiltType), kFilterTypeCount)];
+    int32_t code = filterTypeCodes[menuIndex(signalParam(kParamFiltType), kFilterTypeCount)];
     bool typeChanged = code != s.lastTypeCode;
     if (typeChanged) {
         std::memset(&s.leftState, 0, sizeof s.leftState);
         std::memset(&s.rightState, 0, sizeof s.rightState);
     }
 
-    float cutoff = param(kParamCutoff);
-    float reso = param(kParamReso);
+    float cutoff = signalParam(kParamCutoff);
+    float reso = signalParam(kParamReso);
     float newCutoff =
         cutoff * kSmoothingNew + s.smoothedCutoff.load(std::memory_order_relaxed) * kSmoothingOld;
     float newReso =
@@ -210,6 +210,6 @@ void Engine::controlTick() {
     s.lastSampleRate = rate;
     s.lastTypeCode = code;
 
-    s.distortion->setParameter(0, param(kParamDrive));
-    s.distortion->setType((int8_t)scaledMenuIndex(param(kParamDistType)));
+    s.distortion->setParameter(0, signalParam(kParamDrive));
+    s.distortion->setType((int8_t)scaledMenuIndex(signalParam(kParamDistType)));
 }

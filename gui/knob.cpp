@@ -74,8 +74,16 @@ void CKnob::draw(CDrawContext* context) {
         else
             pBackground->draw(context, size, backOffset);
     }
+    // A value may come from a host unchecked: an infinity is drawn at its
+    // end of the range and NaN at the start, so every pixel position is a
+    // finite number.
+    float shown = getValue();
+    if (std::isnan(shown))
+        shown = vmin;
+    else if (std::isinf(shown))
+        shown = shown > 0.0f ? vmax : vmin;
     float x, y;
-    valueToPoint(getValue(), x, y);
+    valueToPoint(shown, x, y);
     if (handle) {
         const CCoord w = handle->getWidth(), h = handle->getHeight();
         const CCoord left = nearestPixel(x - (float)w / 2.0f);

@@ -4,13 +4,16 @@
 // calls and gets the same bits).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "dsp/random.h"
 #include "engine/engine.h"
 #include "engine/factory_bank.h"
+#include "engine/menu_values.h"
 #include "formats/vst2/mx_audio.h"
 
 namespace {
@@ -159,6 +162,46 @@ TEST(Engine, TheVst2FaceAddsNothingToTheSound) {
             });
             EXPECT_TRUE(sameBits(direct, viaFace)) << "program " << program << ", blocks of "
                                                    << blockSize;
+        }
+    }
+}
+
+// A value outside 0..1 (from a host or a preset file) plays as the nearest
+// end of the range, a NaN as 0, and stays stored as given: a Drive of 1.2
+// once made the distortion's smoothing pole unstable, a Mix of NaN silenced
+// everything into NaN.
+TEST(Engine, ValuesOutsideTheRangePlayAsTheirLimit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int parameter;
+        float given, limit;
+    } cases[] = {
+        {kParamDrive, 1.12f, 1.0f},      {kParamDrive, 1.2f, 1.0f},   {kParamDrive, 1e30f, 1.0f},
+        {kParamDrive, INFINITY, 1.0f},   {kParamDrive, nan, 0.0f},    {kParamDrive, -3.0f, 0.0f},
+        {kParamMix, nan, 0.0f},          {kParamMix, INFINITY, 1.0f}, {kParamMix, -INFINITY, 0.0f},
+        {kParamMix, 1e30f, 1.0f},        {kParamCutoff, 7.0f, 1.0f},  {kParamCutoff, nan, 0.0f},
+        {kParamReso, 2.0f, 1.0f},        {kParamReso, -1.0f, 0.0f},   {kParamFiltType, nan, 0.0f},
+        {kParamDistType, 1.3f, 1.0f},    {kParamDistType, -0.5f, 0.0f},
+        {kParamDistRout, nan, 0.0f},     {kParamBypass, nan, 0.0f},   {kParamBypass, 5.0f, 1.0f},
+    };
+    const Stereo signal = testSignal(4410);
+    for (int distType = 2; distType <= 7; ++distType) {
+        for (const auto& c : cases) {
+            auto run = [&](float value) {
+                auto engine = std::make_unique<Engine>();
+                engine->selectProgram(45);
+                engine->setParameter(kParamDistType, menuValueOf(distType));
+                engine->setParameter(kParamMix, 0.7f);
+                engine->setParameter(c.parameter, value);
+                setRandomState(99u);
+                Stereo out =
+                    render(signal, 256, [&](float** ch, int n, int) { engine->process(ch, ch, n); });
+                const float stored = engine->parameter(c.parameter);
+                EXPECT_TRUE(std::memcmp(&stored, &value, sizeof value) == 0) << "stored as given";
+                return out;
+            };
+            EXPECT_TRUE(sameBits(run(c.given), run(c.limit)))
+                << "parameter " << c.parameter << " at " << c.given << ", distortion " << distType;
         }
     }
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "gui_test_support.h"
 
@@ -77,6 +80,26 @@ TEST(KnobDrawing, HandleSitsOnTheInsetCircleAtTheValuesAngle) {
             EXPECT_NEAR(hx, ex, 0.75f) << "value " << value << " radius " << k.radius;
             EXPECT_NEAR(hy, ey, 0.75f) << "value " << value << " radius " << k.radius;
         }
+    }
+}
+
+// A host may store any float: an infinity draws the handle at its end of the
+// range and NaN at the start, exactly where 1 and 0 draw it.
+TEST(KnobDrawing, NonFiniteValuesDrawAtAnEndOfTheRange) {
+    const struct {
+        float value, shownAs;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                 {INFINITY, 1.0f},
+                 {-INFINITY, 0.0f}};
+    for (const auto& c : cases) {
+        KnobFixture f(CRect(20, 20, 81, 81), 130);
+        f.knob->setValue(c.shownAs);
+        f.frame().drawView(f.knob);
+        const PixelSurface& s = f.frame().surface();
+        const std::vector<uint32_t> expected(s.data(), s.data() + s.width() * s.height());
+        f.knob->setValue(c.value);
+        f.frame().drawView(f.knob);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s.data())) << c.value;
     }
 }
 

@@ -101,9 +101,10 @@ TEST_F(RenderFile, ValueOutsideTheRangeIsPassedOnWithAWarning) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.err.find("warning: Mix=1.5 lies outside 0..1"), std::string::npos)
         << result.err;
+    // The plug-in stores it as given and plays it at the end of the range.
     Audio wider = readAudio(path("out.wav"));
-    Audio normal = render("normal.wav", {});
-    EXPECT_GT(largestDifference(wider, normal), 1e-3);
+    Audio limit = render("limit.wav", {"--set", "Mix=1"});
+    EXPECT_TRUE(sameBits(wider, limit));
 }
 
 TEST_F(RenderFile, TailRendersSilenceAfterTheInput) {

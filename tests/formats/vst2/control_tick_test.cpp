@@ -1,5 +1,8 @@
 // The control tick: filter type, smoothing, redesign and the distortion
 // settings.
+#include <cmath>
+#include <limits>
+
 #include "engine/menu_values.h"
 #include "driver_fixture.h"
 
@@ -109,16 +112,28 @@ TEST_F(ControlTick, HandsDriveAndTheDistortionTypeToTheStage) {
     struct Case {
         float distType;
         int type;
+        float drive;  // what the stage gets for a Drive of distType + 0.25
     };
-    // value × 100 × 0.9999, truncated, taken as a signed 8-bit value.
-    const Case cases[] = {{0.015f, 1}, {0.5f, 49},    {0.0f, 0},    {0.085f, 8},
-                          {0.025f, 2}, {-0.015f, -1}, {1.3f, -127}, {1e30f, -1}};
+    // value × 100 × 0.9999, truncated, taken as a signed 8-bit value; the
+    // stage reads both values limited to 0..1, a NaN as 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{0.015f, 1, 0.015f + 0.25f},  {0.5f, 49, 0.5f + 0.25f},
+                          {0.0f, 0, 0.25f},              {0.085f, 8, 0.085f + 0.25f},
+                          {0.025f, 2, 0.025f + 0.25f},   {-0.015f, 0, -0.015f + 0.25f},
+                          {1.3f, 99, 1.0f},              {1e30f, 99, 1.0f},
+                          {-2.0f, 0, 0.0f},              {nan, 0, 0.0f},
+                          {INFINITY, 99, 1.0f}};
     for (const Case& c : cases) {
         fx->setParameter(kParamDistType, c.distType);
         fx->setParameter(kParamDrive, c.distType + 0.25f);
         run(45, 45);
         EXPECT_EQ(stage->type, c.type) << c.distType;
-        EXPECT_EQ(stage->drive, c.distType + 0.25f);
+        EXPECT_EQ(stage->drive, c.drive) << c.distType;
+        // Stored as given.
+        if (std::isnan(c.distType))
+            EXPECT_TRUE(std::isnan(fx->getParameter(kParamDistType)));
+        else
+            EXPECT_EQ(fx->getParameter(kParamDistType), c.distType);
     }
 }
 
@@ -153,7 +168,10 @@ TEST_F(ControlTick, RoutingPlacesTheStageBeforeOrAfterTheFilter) {
                           {0.0f, {'D', 'L', 'R'}},
                           {0.51f, {'L', 'R', 'D'}},
                           {1.0f, {'L', 'R', 'D'}},
-                          {std::numeric_limits<float>::quiet_NaN(), {'L', 'R'}}};
+                          {2.0f, {'L', 'R', 'D'}},
+                          {-1.0f, {'D', 'L', 'R'}},
+                          // Read as 0: before the filter.
+                          {std::numeric_limits<float>::quiet_NaN(), {'D', 'L', 'R'}}};
     for (const Case& c : cases) {
         fx->setParameter(kParamDistRout, c.routing);
         fx->engine().driver().tickCountdown = 100.0f;  // no tick inside the block: one sub-block

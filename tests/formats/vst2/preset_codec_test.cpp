@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "dsp/random.h"
 #include "fake_host.h"
 #include "engine/factory_bank.h"
 
@@ -178,6 +181,41 @@ TEST(PresetCodec, ProgramRoundTripIntoTheCurrentProgram) {
     EXPECT_STREQ(target->program(3).name, factoryBank[3].name);
     EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
     EXPECT_EQ(programImage(*target), image);
+}
+
+// A program file may hold any value: a Drive of 1.2 decodes and stays
+// stored as 1.2, and plays as Drive 1, finite, as every value outside 0..1
+// plays as its limit.
+TEST(PresetCodec, AProgramFileWithDriveAbove1PlaysAsDrive1) {
+    auto render = [](float drive, bool throughFile) {
+        auto fx = makeEffect();
+        fx->setProgram(61);  // with distortion
+        fx->setParameter(kParamDistType, 0.025f);  // "Transistor", a driven pole
+        if (throughFile) {
+            auto source = makeEffect();
+            for (int i = 0; i < kParamCount; ++i) source->setParameter(i, fx->getParameter(i));
+            source->setParameter(kParamDrive, drive);
+            Bytes image = programImage(*source);
+            EXPECT_EQ(image.size(), 104u);
+            EXPECT_TRUE(decodeProgram(*fx, image.data(), image.size()));
+            EXPECT_EQ(fx->getParameter(kParamDrive), drive);
+        } else {
+            fx->setParameter(kParamDrive, drive);
+        }
+        setRandomState(5u);
+        std::vector<float> left(102400), right(102400);
+        for (size_t j = 0; j < left.size(); ++j) left[j] = right[j] = (float)((j % 200) < 100);
+        float* channels[2] = {left.data(), right.data()};
+        for (int start = 0; start < 102400; start += 512) {
+            float* block[2] = {channels[0] + start, channels[1] + start};
+            fx->processReplacing(block, block, 512);
+        }
+        return left;
+    };
+    const std::vector<float> fromFile = render(1.2f, true);
+    for (float sample : fromFile) ASSERT_TRUE(std::isfinite(sample));
+    const std::vector<float> atLimit = render(1.0f, false);
+    EXPECT_EQ(std::memcmp(fromFile.data(), atLimit.data(), fromFile.size() * sizeof(float)), 0);
 }
 
 TEST(PresetCodec, BankRoundTripReplacesEveryProgramAndSelectsTheFirst) {
