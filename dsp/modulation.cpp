@@ -145,19 +145,6 @@ void amStereoKernel(float* left, float* right, int count, FilterState* leftState
 
 namespace {
 
-// 16 values per period, by waveIndex. No menu entry selects table 3; it is
-// flat, so a record holding that index keeps the delay still.
-constexpr float kFmWaves[5][16] = {
-    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
-     -0.924f, -0.707f, -0.383f},
-    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
-     -0.25f},
-    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
-     0},
-    {},
-    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-};
-
 // Low-pass coefficient against cutoff: the deeper the swing, the darker the
 // signal written into the line.
 constexpr float kFmSmoothCoefs[5] = {0.9f, 0.3f, 0.07f, 0.045f, 0.02f};

@@ -30,22 +30,11 @@ void referenceAm(float* x, int n, FilterState* s) {
     }
 }
 
-const float kWaves[5][16] = {
-    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
-     -0.924f, -0.707f, -0.383f},
-    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
-     -0.25f},
-    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
-     0},
-    {},
-    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-};
-
 void referenceFm(float* x, int n, FilterState* s) {
     float* w = s->w;
     float* line = w + 40;
     const float d0 = w[22], d1 = w[11];
-    const float* wave = kWaves[(int)w[13]];
+    const float* wave = kFmWaves[(int)w[13]];
     for (int i = 0; i < n; ++i) {
         float t = x[i] + 0.000001f;
         float g = ((float)(n - i) * d0 + (float)i * d1) * (1.0f / (float)n);
