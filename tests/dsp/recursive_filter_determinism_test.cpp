@@ -88,7 +88,7 @@ constexpr Fingerprint kFingerprints[] = {
 };
 
 TEST(RecursiveFilterDeterminism, OutputBitsAreTheSameOnEveryBuild) {
-    ASSERT_EQ(std::size(kFingerprints), std::size(filter_test::kRecursiveFilterTypes));
+    ASSERT_EQ(std::size(kFingerprints), filter_test::recursiveFilterTypes().size());
     for (const Fingerprint& f : kFingerprints)
         EXPECT_EQ(fingerprintOf(f.code), f.hash) << "code " << f.code;
 }

@@ -61,7 +61,7 @@ TEST_P(RecursiveFilterStability, WhiteNoiseStaysFiniteAndBounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, RecursiveFilterStability,
-                         testing::ValuesIn(filter_test::kRecursiveFilterTypes),
+                         testing::ValuesIn(filter_test::recursiveFilterTypes()),
                          [](const testing::TestParamInfo<filter_test::NamedType>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)

@@ -1,6 +1,13 @@
 // The filter types built on recursive sections: biquad pairs, the
-// state-variable filters, the ladder and the phaser.
+// state-variable filters, the ladder and the phaser, as their families
+// publish them, named as the menu names them.
 #pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "dsp/filter_recipes.h"
+#include "dsp/filter_types.h"
 
 namespace filter_test {
 
@@ -9,16 +16,25 @@ struct NamedType {
     int code;
 };
 
-inline constexpr NamedType kRecursiveFilterTypes[] = {
-    {"LP 30dB", 0},      {"HP 30dB", 1},      {"BP 15dB", 2},     {"BR", 3},
-    {"EQ Peak 1", 4},    {"EQ Low shelf", 6}, {"EQ Hi shelf", 7}, {"LP Fat", 8},
-    {"LP Fat oct", 10},  {"M-Shape", 11},     {"EQ Peak 2", 12},  {"W-Shape", 15},
-    {"EQ Loudness", 16}, {"VOC IEAOU 1", 17}, {"VOC A", 18},      {"VOC U", 19},
-    {"VOC E", 20},       {"VOC I", 21},       {"VOC O", 22},      {"Phaser", 23},
-    {"LP Elliptic", 26}, {"HP Elliptic", 27}, {"LP 12dB", 28},    {"HP 12dB", 29},
-    {"BP 6dB", 30},      {"LP Moog", 42},     {"Allpass", 65},    {"EQ Block", 66},
-    {"VOC IEAOU 2", 70}, {"LP Analog", 80},   {"HP Analog", 81},  {"BP Analog", 82},
-    {"BR Analog", 83},
-};
+// The menu's name of a type code; "?" for a code the menu does not have.
+inline const char* typeNameOf(int code) {
+    for (int entry = 0; entry < kFilterTypeCount; ++entry)
+        if (filterTypeCodes[entry] == code) return filterTypeNames[entry];
+    return "?";
+}
+
+// Every type of the recursive families, in order of type code.
+inline const std::vector<NamedType>& recursiveFilterTypes() {
+    static const std::vector<NamedType> types = [] {
+        std::vector<NamedType> list;
+        for (auto family : {biquadRecipes, svfRecipes, ladderRecipes, phaserRecipes})
+            for (const FilterRecipe& recipe : family())
+                list.push_back({typeNameOf(recipe.code), recipe.code});
+        std::sort(list.begin(), list.end(),
+                  [](const NamedType& a, const NamedType& b) { return a.code < b.code; });
+        return list;
+    }();
+    return types;
+}
 
 }  // namespace filter_test
