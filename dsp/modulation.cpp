@@ -1,6 +1,7 @@
 #include "dsp/modulation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -74,7 +75,7 @@ bool sameBits(float a, float b) {
 // the gain the record's modulator gives it); answers the phase after count
 // samples, for the caller to store.
 template <int Channels>
-float runAm(float* const (&samples)[Channels], int count, const float* w) {
+float runAm(float* const (&samples)[(size_t)Channels], int count, const float* w) {
     const float increment = w[kAmWordIncrement], depth = w[kAmWordDepth];
     const float base = 1.0f - depth;  // the gain where the modulator is 0
     float phase = w[kAmWordPhase];
