@@ -54,7 +54,7 @@ public:
         for (int i = 0; i < count; ++i) out[i] = next(amplitude);
     }
     std::vector<float> block(int count, float amplitude) {
-        std::vector<float> out(count);
+        std::vector<float> out((size_t)count);
         fill(out.data(), count, amplitude);
         return out;
     }
@@ -101,10 +101,9 @@ inline void expectFiniteOnNoiseAtEverySetting(int code) {
             for (int rate : {22050, 44100, 96000, 192000}) {
                 auto state = freshRecord();
                 FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
-                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                    5L * rate, 0.5f, (uint32_t)(code + rate));
-                EXPECT_TRUE(run.finite)
-                    << code << " " << cutoff << " " << resonance << " " << rate;
+                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); }, 5L * rate,
+                                    0.5f, (uint32_t)(code + rate));
+                EXPECT_TRUE(run.finite) << code << " " << cutoff << " " << resonance << " " << rate;
                 if (run.peak > 1000.0f)
                     std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
                                 cutoff, resonance, rate, run.peak);

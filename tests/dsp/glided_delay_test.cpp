@@ -88,7 +88,7 @@ TEST(GlidedDelay, KernelsMatchThePlainLoopBitForBit) {
                 std::vector<float> a = rng.block(n, amplitude), b = a;
                 kernel(a.data(), n, fast.get());
                 referenceKernel(code, b.data(), n, plain.get());
-                ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
+                ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
                 ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
             }
         }
@@ -108,7 +108,8 @@ TEST(GlidedDelay, ReadDelayGlidesLinearlyBetweenTwoDesigns) {
     designGlidedDelay(state.get(), 100.0f);
     std::vector<float> block(44, 0.0f);
     delayKernel(block.data(), 44, state.get());
-    for (int i = 0; i < 44; ++i) ASSERT_NEAR(20000.0f + i - block[i], 100.0f, 0.01f) << i;
+    for (int i = 0; i < 44; ++i)
+        ASSERT_NEAR(20000.0f + (float)i - block[(size_t)i], 100.0f, 0.01f) << i;
 
     designGlidedDelay(state.get(), 120.0f);
     EXPECT_EQ(state->w[kGlideWordPrevDelayLength], 100.0f);
@@ -119,7 +120,7 @@ TEST(GlidedDelay, ReadDelayGlidesLinearlyBetweenTwoDesigns) {
     delayKernel(next.data(), 64, state.get());
     for (int j = 0; j < 64; ++j) {
         float expected = j < 44 ? 100.0f + 20.0f * (float)(j + 1) / 44.0f : 120.0f;
-        ASSERT_NEAR(20044.0f + j - next[j], expected, 0.01f) << j;
+        ASSERT_NEAR(20044.0f + (float)j - next[(size_t)j], expected, 0.01f) << j;
     }
     EXPECT_EQ(state->w[kGlideWordGlideCount], 64.0f);
     EXPECT_EQ(state->w[kGlideWordWritePos], 20108.0f);
@@ -132,12 +133,14 @@ TEST(GlidedDelay, GlideRunsOnAcrossKernelCalls) {
     designGlidedDelay(state.get(), 200.0f);
     std::vector<float> out;
     for (int n : {7, 0, 1, 30, 62}) {
-        std::vector<float> block(n, 0.0f);
+        std::vector<float> block((size_t)n, 0.0f);
         delayKernel(block.data(), n, state.get());
         out.insert(out.end(), block.begin(), block.end());
     }
     for (int j = 0; j < 100; ++j)
-        ASSERT_NEAR(10000.0f + j - out[j], 300.0f - 100.0f * (float)(j + 1) / 100.0f, 0.01f) << j;
+        ASSERT_NEAR(10000.0f + (float)j - out[(size_t)j], 300.0f - 100.0f * (float)(j + 1) / 100.0f,
+                    0.01f)
+            << j;
 }
 
 TEST(GlidedDelay, FirstDesignOnAClearedRecordReadsAtItsLength) {
@@ -145,7 +148,7 @@ TEST(GlidedDelay, FirstDesignOnAClearedRecordReadsAtItsLength) {
     designGlidedDelay(state.get(), 250.5f);
     std::vector<float> block(10, 0.0f);
     delayKernel(block.data(), 10, state.get());
-    for (int j = 0; j < 10; ++j) EXPECT_NEAR(5000.0f + j - block[j], 250.5f, 0.01f);
+    for (int j = 0; j < 10; ++j) EXPECT_NEAR(5000.0f + (float)j - block[(size_t)j], 250.5f, 0.01f);
 }
 
 TEST(GlidedDelay, LengthIsLimitedAboveOnly) {

@@ -82,7 +82,7 @@ void expectMatchesReference(int code, FilterKernel reference, uint32_t seed) {
             std::vector<float> a = rng.block(n, amplitude), b = a;
             kernel(a.data(), n, fast.get());
             reference(b.data(), n, plain.get());
-            ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
+            ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
             ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
         }
     }
@@ -101,7 +101,7 @@ TEST(AmKernel, ZeroDepthPassesTheInputPlusTheOffset) {
         Noise noise(12);
         std::vector<float> x = noise.block(1000, 0.5f), in = x;
         kernel(x.data(), 1000, state.get());
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(x[i], in[i] + 0.000001f) << cutoff;
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(x[(size_t)i], in[(size_t)i] + 0.000001f) << cutoff;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(AmKernel, FullDepthGatesWithHalfWaveArches) {
         double phase = std::fmod(0.225 * i, 1.0);
         if (std::fabs(phase - 0.5) < 0.01 || phase < 0.01 || phase > 0.99) continue;
         double gain = phase < 0.5 ? std::sin(6.283185307 * phase) : 0.00018912606;
-        ASSERT_NEAR(x[i], gain * 0.500001, 2e-4) << i;
+        ASSERT_NEAR(x[(size_t)i], gain * 0.500001, 2e-4) << i;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(AmDesign, RateFromCutoffAtAnyRate) {
                    Case{22050, 0.5f, 9922.5 * std::exp(-3.0)}}) {
         auto state = freshRecord();
         designFilter(c.rate, kTypeCodeAm, c.cutoff, 0.4f, state.get());
-        EXPECT_NEAR(state->w[kAmWordIncrement] * c.rate, c.hertz, c.hertz * 1e-3);
+        EXPECT_NEAR(state->w[kAmWordIncrement] * (float)c.rate, c.hertz, c.hertz * 1e-3);
         EXPECT_EQ(state->w[kAmWordDepth], 0.4f);
     }
 }
@@ -161,13 +161,13 @@ TEST(ResampleKernel, HoldsTheMeanOfEachRun) {
     kernel(x.data(), 100, state.get());
     kernel(x.data() + 100, 400, state.get());
     kernel(x.data() + 500, 400, state.get());
-    for (int i = 0; i < 291; ++i) ASSERT_EQ(x[i], 0.0f) << i;
+    for (int i = 0; i < 291; ++i) ASSERT_EQ(x[(size_t)i], 0.0f) << i;
     for (int run = 0; run < 2; ++run) {
         double mean =
             std::accumulate(in.begin() + 292 * run, in.begin() + 292 * (run + 1), 0.0) / 292;
         for (int i = 291 + 292 * run; i < 291 + 292 * (run + 1); ++i)
-            ASSERT_NEAR(x[i], mean, 1e-6) << i;
-        EXPECT_EQ(x[291 + 292 * run], x[290 + 292 * (run + 1)]);
+            ASSERT_NEAR(x[(size_t)i], mean, 1e-6) << i;
+        EXPECT_EQ(x[(size_t)(291 + 292 * run)], x[(size_t)(290 + 292 * (run + 1))]);
     }
     EXPECT_NE(x[583], x[582]);
 }
@@ -239,7 +239,8 @@ TEST(FmKernel, NoSwingGivesTheLowPassedInputTwoSamplesLate) {
         }
         EXPECT_EQ(x[0], 0.0f);
         EXPECT_EQ(x[1], 0.0f);
-        for (int i = 2; i < 600; ++i) ASSERT_EQ(x[i], lows[i - 2]) << code << " " << i;
+        for (int i = 2; i < 600; ++i)
+            ASSERT_EQ(x[(size_t)i], lows[(size_t)(i - 2)]) << code << " " << i;
     }
 }
 
@@ -259,14 +260,15 @@ TEST(FmKernel, FirstBlockRampsTheSwingUpFromZero) {
     std::vector<float> x(n, 0.0f);
     kernel(x.data(), n, state.get());
     for (int i = 0; i < n; ++i) {
-        float swing = (30000.0f + i - x[i] - 1.0f) / 2.0f;
-        ASSERT_NEAR(swing, depth * i / n, 0.01f) << i;
+        float swing = (30000.0f + (float)i - x[(size_t)i] - 1.0f) / 2.0f;
+        ASSERT_NEAR(swing, depth * (float)i / n, 0.01f) << i;
     }
     EXPECT_EQ(state->w[kFmWordPrevDepth], depth);
     // The next block stays at the full swing.
     std::vector<float> y(8, 0.0f);
     kernel(y.data(), 8, state.get());
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR((30064.0f + i - y[i] - 1.0f) / 2.0f, depth, 0.01f);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR((30064.0f + (float)i - y[(size_t)i] - 1.0f) / 2.0f, depth, 0.01f);
 }
 
 TEST(FmKernel, EmptyBlockStillTakesOverTheDepth) {
