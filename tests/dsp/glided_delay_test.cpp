@@ -62,36 +62,11 @@ void referenceKernel(int code, float* x, int n, FilterState* s) {
 }
 
 TEST(GlidedDelay, KernelsMatchThePlainLoopBitForBit) {
-    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
     Noise rng(77);
     for (int code : kGlidedCodes)
-        for (int round = 0; round < 8; ++round) {
-            int rate = kRates[rng.nextInt(5)];
-            auto setting = [&] {
-                uint32_t pick = rng.nextInt(10);
-                return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
-            };
-            auto fast = freshRecord();
-            FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
-            auto plain = copyRecord(*fast);
-            for (int block = 0; block < 12; ++block) {
-                // Redesigns at random moments: some right after another
-                // (glide length 0), some after several blocks (a glide
-                // that spans kernel calls).
-                if (rng.nextInt(3) == 0) {
-                    float c = setting(), q = setting();
-                    kernel = designFilter(rate, code, c, q, fast.get());
-                    designFilter(rate, code, c, q, plain.get());
-                }
-                int n = (int)rng.nextInt(1001);
-                float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
-                std::vector<float> a = rng.block(n, amplitude), b = a;
-                kernel(a.data(), n, fast.get());
-                referenceKernel(code, b.data(), n, plain.get());
-                ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
-                ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
-            }
-        }
+        expectMatchesReferenceAcrossRedesigns(
+            rng, code, 8, 12,
+            [code](float* x, int n, FilterState* s) { referenceKernel(code, x, n, s); });
 }
 
 // A ring holding its own index as value: a read at delay D from write

@@ -60,32 +60,8 @@ void referenceFm(float* x, int n, FilterState* s) {
 }
 
 void expectMatchesReference(int code, FilterKernel reference, uint32_t seed) {
-    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
     Noise rng(seed);
-    auto setting = [&] {
-        uint32_t pick = rng.nextInt(10);
-        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
-    };
-    for (int round = 0; round < 10; ++round) {
-        int rate = kRates[rng.nextInt(5)];
-        auto fast = freshRecord();
-        FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
-        auto plain = copyRecord(*fast);
-        for (int block = 0; block < 10; ++block) {
-            if (rng.nextInt(3) == 0) {
-                float c = setting(), q = setting();
-                kernel = designFilter(rate, code, c, q, fast.get());
-                designFilter(rate, code, c, q, plain.get());
-            }
-            int n = (int)rng.nextInt(1001);
-            float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
-            std::vector<float> a = rng.block(n, amplitude), b = a;
-            kernel(a.data(), n, fast.get());
-            reference(b.data(), n, plain.get());
-            ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
-            ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
-        }
-    }
+    expectMatchesReferenceAcrossRedesigns(rng, code, 10, 10, reference);
 }
 
 TEST(ModulationTypes, KernelsMatchThePlainLoopsBitForBit) {
