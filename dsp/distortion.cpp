@@ -42,10 +42,16 @@ struct HalfSum {
     }
 };
 
-struct TubeAmp : DrivenPole, HalfSum {
+// Types 2..4 divide s·m by a term that grows with k = scale·drive³; m = 1 +
+// k/divisor is their gain.
+struct RationalCurve : DrivenPole, HalfSum {
     float k, m;
-    explicit TubeAmp(float drive)
-        : DrivenPole(drive), k(50.0f * drive * drive * drive), m(1.0f + k / 4.0f) {}
+    RationalCurve(float drive, float scale, float divisor)
+        : DrivenPole(drive), k(scale * drive * drive * drive), m(1.0f + k / divisor) {}
+};
+
+struct TubeAmp : RationalCurve {
+    explicit TubeAmp(float drive) : RationalCurve(drive, 50.0f, 4.0f) {}
     template <class V>
     V shape(V s) const {
         return s * m / (1.0f + k * magnitudeBits(s));
@@ -53,10 +59,8 @@ struct TubeAmp : DrivenPole, HalfSum {
 };
 
 // Four times harder on the negative side, four times softer on the positive.
-struct Transistor : DrivenPole, HalfSum {
-    float k, m;
-    explicit Transistor(float drive)
-        : DrivenPole(drive), k(50.0f * drive * drive * drive), m(1.0f + k / 4.0f) {}
+struct Transistor : RationalCurve {
+    explicit Transistor(float drive) : RationalCurve(drive, 50.0f, 4.0f) {}
     template <class V>
     V shape(V s) const {
         V side = whereNegative(s, 4.0f, 0.25f);
@@ -64,10 +68,8 @@ struct Transistor : DrivenPole, HalfSum {
     }
 };
 
-struct Presence : DrivenPole, HalfSum {
-    float k, m;
-    explicit Presence(float drive)
-        : DrivenPole(drive), k(100.0f * drive * drive * drive), m(1.0f + k / 16.0f) {}
+struct Presence : RationalCurve {
+    explicit Presence(float drive) : RationalCurve(drive, 100.0f, 16.0f) {}
     template <class V>
     V shape(V s) const {
         return s * m / (1.0f + k * s * s);
