@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "tests/dsp/recursive_filter_types.h"
+#include "tests/dsp/filter_type_lists.h"
 
 namespace {
 

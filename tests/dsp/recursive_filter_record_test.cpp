@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dsp/filter_design.h"
-#include "tests/dsp/recursive_filter_types.h"
+#include "tests/dsp/filter_type_lists.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {

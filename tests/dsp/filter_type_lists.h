@@ -1,6 +1,6 @@
-// The filter types built on recursive sections: biquad pairs, the
-// state-variable filters, the ladder and the phaser, as their families
-// publish them, named as the menu names them.
+// Lists of filter types for tests and benchmarks, taken from the families'
+// recipe tables and named as the menu names them: the types built on
+// recursive sections, and the delay-line and modulation types.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,20 @@ inline const std::vector<NamedType>& recursiveFilterTypes() {
                 list.push_back({typeNameOf(recipe.code), recipe.code});
         std::sort(list.begin(), list.end(),
                   [](const NamedType& a, const NamedType& b) { return a.code < b.code; });
+        return list;
+    }();
+    return types;
+}
+
+// Every type of the comb, delay and modulation families, in menu order.
+inline const std::vector<NamedType>& delayLineAndModulationTypes() {
+    static const std::vector<NamedType> types = [] {
+        std::vector<NamedType> list;
+        for (int entry = 0; entry < kFilterTypeCount; ++entry)
+            for (auto family : {combRecipes, delayRecipes, modulationRecipes})
+                for (const FilterRecipe& recipe : family())
+                    if (recipe.code == filterTypeCodes[entry])
+                        list.push_back({filterTypeNames[entry], recipe.code});
         return list;
     }();
     return types;
