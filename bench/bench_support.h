@@ -52,12 +52,6 @@ inline void reportPerFrame(benchmark::State& state, int frames, double sampleRat
         (double)frames / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// A filter type by name and internal type code.
-struct KernelCase {
-    const char* name;
-    int code;
-};
-
 constexpr int kKernelBlock = 512;
 
 // One kernel on a 512-sample block at 44100 Hz, cutoff 0.5 and resonance

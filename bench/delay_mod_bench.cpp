@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "dsp/comb.h"
+#include "dsp/delay.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_state.h"
+#include "tests/dsp/filter_type_lists.h"
 
 namespace {
 
 constexpr int kBlock = kKernelBlock;
 
-constexpr KernelCase kCases[] = {
-    {"Comb 2x", 33},     {"Comb 3x", 34},      {"Comb 5x", 64}, {"Resonator", 32},
-    {"Diffuser 8x", 60}, {"Diffuser 32x", 56}, {"Delay", 55},   {"Resample", 41},
-    {"AM", 35},          {"FM Sine", 36},      {"FM Tri", 37},  {"FM Saw", 38},
-    {"FM Square", 40},
-};
-
 // The FM swing ramps within every block after a design; the steady case is
-// the one above (the first pass takes over the depth).
+// kernelPerSample (the first pass takes over the depth).
 void glideAfterDesign(benchmark::State& bench, int code) {
     auto state = std::make_unique<FilterState>();
     FilterKernel kernel = designFilter(44100, code, 0.5f, 0.5f, state.get());
@@ -48,12 +44,13 @@ void glideAfterDesign(benchmark::State& bench, int code) {
 }
 
 const bool registered = [] {
-    for (const KernelCase& c : kCases)
+    for (const filter_test::NamedType& c : filter_test::delayLineAndModulationTypes())
         benchmark::RegisterBenchmark((std::string("DelayModKernel/") + c.name).c_str(),
                                      kernelPerSample, c.code);
-    for (const KernelCase& c : {KernelCase{"Comb 5x", 64}, KernelCase{"Delay", 55}})
-        benchmark::RegisterBenchmark((std::string("DelayModKernel/") + c.name + " gliding").c_str(),
-                                     glideAfterDesign, c.code);
+    for (int code : {kTypeCodeComb5x, kTypeCodeDelay})
+        benchmark::RegisterBenchmark(
+            (std::string("DelayModKernel/") + filter_test::typeNameOf(code) + " gliding").c_str(),
+            glideAfterDesign, code);
     return true;
 }();
 

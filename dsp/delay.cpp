@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dsp/fast_math.h"
@@ -110,9 +111,9 @@ struct DiffuserRun {
     const DiffuserSettings d;
     float* words;
     float* line;
-    uint32_t taps[N];
+    uint32_t taps[(size_t)N];
     // Group starts whose reads wrap: 4·(t/4) for each tap t not a multiple of 4.
-    uint32_t straddleStarts[N];
+    uint32_t straddleStarts[(size_t)N];
     int straddleCount = 0;
     bool lanesFit = true;
     uint32_t w;

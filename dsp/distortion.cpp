@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dsp/fast_math.h"
-#include "dsp/fast_math_sse.h"
+#include "dsp/shaper_lanes.h"
 
 const char distortionTypeNames[kDistortionTypeCount][32] = {
     "off",       "Volume",   "Tube amp",  "Transistor", "Presence",
@@ -18,77 +18,61 @@ namespace {
 // Every shaped type runs the same frame per sample: the input u, then twice
 // s = pole·s + u with the shaper applied to each intermediate s, and the two
 // shaped values combined into the output. Each type below supplies its
-// per-call constants (computed once in the constructor), u, the shaper (one
-// value, and four at once with the same steps in every lane) and the
-// combination.
-
-inline __m128 splat(float x) {
-    return _mm_set1_ps(x);
-}
-
-// Per lane: a where s < 0, b elsewhere (NaN included), as s < 0 ? a : b.
-inline __m128 whereNegative(__m128 s, __m128 a, __m128 b) {
-    __m128 negative = _mm_cmplt_ps(s, _mm_setzero_ps());
-    return _mm_or_ps(_mm_and_ps(negative, a), _mm_andnot_ps(negative, b));
-}
+// per-call constants (computed once in the constructor), u, the shaper and
+// the combination, each written once for a value type V: float for one
+// value, __m128 for four at once with the same steps in every lane
+// (shaper_lanes.h).
 
 // Types 2..7 share the drive-dependent one-pole: input weight g, memory
 // weight p = 1 - g.
 struct DrivenPole {
     float g, pole;
     explicit DrivenPole(float drive) : g(1.0f - 0.9f * drive), pole(1.0f - g) {}
-    float input(float x) const { return (x + 0.00001f) * g; }
-    __m128 input4(__m128 x) const { return _mm_mul_ps(_mm_add_ps(x, splat(0.00001f)), splat(g)); }
+    template <class V>
+    V input(V x) const {
+        return (x + 0.00001f) * g;
+    }
 };
 
-struct TubeAmp : DrivenPole {
-    float k, m;
-    explicit TubeAmp(float drive)
-        : DrivenPole(drive), k(50.0f * drive * drive * drive), m(1.0f + k / 4.0f) {}
-    float shape(float s) const { return s * m / (1.0f + k * absBits(s)); }
-    __m128 shape4(__m128 s) const {
-        return _mm_div_ps(_mm_mul_ps(s, splat(m)),
-                          _mm_add_ps(splat(1.0f), _mm_mul_ps(splat(k), absBits4(s))));
+// The mean of the two shaped values.
+struct HalfSum {
+    template <class V>
+    V combine(V y1, V y2) const {
+        return (y1 + y2) * 0.5f;
     }
-    float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
-    __m128 combine4(__m128 y1, __m128 y2) const {
-        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+};
+
+// Types 2..4 divide s·m by a term that grows with k = scale·drive³; m = 1 +
+// k/divisor is their gain.
+struct RationalCurve : DrivenPole, HalfSum {
+    float k, m;
+    RationalCurve(float drive, float scale, float divisor)
+        : DrivenPole(drive), k(scale * drive * drive * drive), m(1.0f + k / divisor) {}
+};
+
+struct TubeAmp : RationalCurve {
+    explicit TubeAmp(float drive) : RationalCurve(drive, 50.0f, 4.0f) {}
+    template <class V>
+    V shape(V s) const {
+        return s * m / (1.0f + k * magnitudeBits(s));
     }
 };
 
 // Four times harder on the negative side, four times softer on the positive.
-struct Transistor : DrivenPole {
-    float k, m;
-    explicit Transistor(float drive)
-        : DrivenPole(drive), k(50.0f * drive * drive * drive), m(1.0f + k / 4.0f) {}
-    float shape(float s) const {
-        float side = s < 0.0f ? 4.0f : 0.25f;
-        return s * m / (1.0f + k * side * absBits(s));
-    }
-    __m128 shape4(__m128 s) const {
-        __m128 side = whereNegative(s, splat(4.0f), splat(0.25f));
-        return _mm_div_ps(
-            _mm_mul_ps(s, splat(m)),
-            _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), side), absBits4(s))));
-    }
-    float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
-    __m128 combine4(__m128 y1, __m128 y2) const {
-        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+struct Transistor : RationalCurve {
+    explicit Transistor(float drive) : RationalCurve(drive, 50.0f, 4.0f) {}
+    template <class V>
+    V shape(V s) const {
+        V side = whereNegative(s, 4.0f, 0.25f);
+        return s * m / (1.0f + k * side * magnitudeBits(s));
     }
 };
 
-struct Presence : DrivenPole {
-    float k, m;
-    explicit Presence(float drive)
-        : DrivenPole(drive), k(100.0f * drive * drive * drive), m(1.0f + k / 16.0f) {}
-    float shape(float s) const { return s * m / (1.0f + k * s * s); }
-    __m128 shape4(__m128 s) const {
-        return _mm_div_ps(_mm_mul_ps(s, splat(m)),
-                          _mm_add_ps(splat(1.0f), _mm_mul_ps(_mm_mul_ps(splat(k), s), s)));
-    }
-    float combine(float y1, float y2) const { return (y1 + y2) * 0.5f; }
-    __m128 combine4(__m128 y1, __m128 y2) const {
-        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(0.5f));
+struct Presence : RationalCurve {
+    explicit Presence(float drive) : RationalCurve(drive, 100.0f, 16.0f) {}
+    template <class V>
+    V shape(V s) const {
+        return s * m / (1.0f + k * s * s);
     }
 };
 
@@ -96,11 +80,13 @@ struct HardClip : DrivenPole {
     float c, outGain;
     explicit HardClip(float drive)
         : DrivenPole(drive), c(fastExp(-5.0f * drive)), outGain(fastExp(2.0f * drive) * 0.5f) {}
-    float shape(float s) const { return clampRange(s, -c, c); }
-    __m128 shape4(__m128 s) const { return clampRange4(s, splat(-c), splat(c)); }
-    float combine(float y1, float y2) const { return (y1 + y2) * outGain; }
-    __m128 combine4(__m128 y1, __m128 y2) const {
-        return _mm_mul_ps(_mm_add_ps(y1, y2), splat(outGain));
+    template <class V>
+    V shape(V s) const {
+        return clampedTo(s, -c, c);
+    }
+    template <class V>
+    V combine(V y1, V y2) const {
+        return (y1 + y2) * outGain;
     }
 };
 
@@ -110,19 +96,16 @@ struct Bitcrush : DrivenPole {
     float q, rq;
     explicit Bitcrush(float drive)
         : DrivenPole(drive), q(4.0f * fastExp(6.0f * (1.0f - drive))), rq(1.0f / q) {}
-    float shape(float s) const {
-        float sign = s < 0.0f ? -1.0f : 1.0f;
-        float level = (float)truncToIntSse(std::sqrt(sign * q * s));
+    template <class V>
+    V shape(V s) const {
+        V sign = whereNegative(s, -1.0f, 1.0f);
+        V level = truncatedSse(squareRoot(sign * q * s));
         return sign * level * level * rq;
     }
-    __m128 shape4(__m128 s) const {
-        __m128 sign = whereNegative(s, splat(-1.0f), splat(1.0f));
-        __m128 root = _mm_sqrt_ps(_mm_mul_ps(_mm_mul_ps(sign, splat(q)), s));
-        __m128 level = _mm_cvtepi32_ps(_mm_cvttps_epi32(root));
-        return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(sign, level), level), splat(rq));
+    template <class V>
+    V combine(V y1, V y2) const {
+        return y1 + y2;
     }
-    float combine(float y1, float y2) const { return y1 + y2; }
-    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_add_ps(y1, y2); }
 };
 
 // s·cos(w·s) folds around zero; from |w·s| >= pi the fast cosine answers -1,
@@ -130,10 +113,14 @@ struct Bitcrush : DrivenPole {
 struct Waveshape : DrivenPole {
     float w;
     explicit Waveshape(float drive) : DrivenPole(drive), w(fastExp(6.0f * drive) / 5.0f) {}
-    float shape(float s) const { return s * fastCos(w * s); }
-    __m128 shape4(__m128 s) const { return _mm_mul_ps(s, fastCos4(_mm_mul_ps(splat(w), s))); }
-    float combine(float y1, float y2) const { return y1 + y2; }
-    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_add_ps(y1, y2); }
+    template <class V>
+    V shape(V s) const {
+        return s * fastCosine(w * s);
+    }
+    template <class V>
+    V combine(V y1, V y2) const {
+        return y1 + y2;
+    }
 };
 
 // Fixed smoothing of 0.5 and an input gain A undone at the output; the
@@ -142,17 +129,18 @@ struct Pow2 {
     float a;
     static constexpr float pole = 0.5f;
     explicit Pow2(float drive) : a(fastExp(8.0f * drive) * 0.1f) {}
-    float input(float x) const { return (a * x + 0.00001f) * 0.5f; }
-    __m128 input4(__m128 x) const {
-        return _mm_mul_ps(_mm_add_ps(_mm_mul_ps(splat(a), x), splat(0.00001f)), splat(0.5f));
+    template <class V>
+    V input(V x) const {
+        return (a * x + 0.00001f) * 0.5f;
     }
-    float shape(float s) const { return (2.0f * s * s + s) / (absBits(s) + 1.0f); }
-    __m128 shape4(__m128 s) const {
-        __m128 square = _mm_mul_ps(_mm_mul_ps(splat(2.0f), s), s);
-        return _mm_div_ps(_mm_add_ps(square, s), _mm_add_ps(absBits4(s), splat(1.0f)));
+    template <class V>
+    V shape(V s) const {
+        return (2.0f * s * s + s) / (magnitudeBits(s) + 1.0f);
     }
-    float combine(float y1, float y2) const { return (y1 + y2) / a; }
-    __m128 combine4(__m128 y1, __m128 y2) const { return _mm_div_ps(_mm_add_ps(y1, y2), splat(a)); }
+    template <class V>
+    V combine(V y1, V y2) const {
+        return (y1 + y2) / a;
+    }
 };
 
 template <class Shaper>
@@ -184,15 +172,15 @@ void runShaper(const Shaper& shaper, float* left, float* right, int count, float
     float sl = memory[0], sr = memory[1];
     int i = 0;
     if (!overlaps(left, right, count)) {
-        const __m128 pole = splat(shaper.pole);
+        const __m128 pole = _mm_set1_ps(shaper.pole);
         __m128 s = _mm_unpacklo_ps(_mm_set_ss(sl), _mm_set_ss(sr));
         // The two intermediate values of four frames, in lanes (left, right)
         // per frame. The recursion runs one pass ahead of the shaping, so
         // that its chain never waits behind a pass's shaping work.
         __m128 first[4], second[4];
         auto recurse = [&](int at) {
-            __m128 ul = shaper.input4(_mm_loadu_ps(left + at));
-            __m128 ur = shaper.input4(_mm_loadu_ps(right + at));
+            __m128 ul = shaper.input(_mm_loadu_ps(left + at));
+            __m128 ur = shaper.input(_mm_loadu_ps(right + at));
             // Frames 0 and 1, then 2 and 3, in lanes (left, right, left, right).
             __m128 u01 = _mm_unpacklo_ps(ul, ur), u23 = _mm_unpackhi_ps(ul, ur);
             __m128 u[4] = {u01, _mm_movehl_ps(u01, u01), u23, _mm_movehl_ps(u23, u23)};
@@ -208,8 +196,8 @@ void runShaper(const Shaper& shaper, float* left, float* right, int count, float
             __m128 a23 = _mm_movelh_ps(first[2], first[3]),
                    b23 = _mm_movelh_ps(second[2], second[3]);
             if (i + 8 <= count) recurse(i + 4);
-            __m128 y01 = shaper.combine4(shaper.shape4(a01), shaper.shape4(b01));
-            __m128 y23 = shaper.combine4(shaper.shape4(a23), shaper.shape4(b23));
+            __m128 y01 = shaper.combine(shaper.shape(a01), shaper.shape(b01));
+            __m128 y23 = shaper.combine(shaper.shape(a23), shaper.shape(b23));
             _mm_storeu_ps(left + i, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
             _mm_storeu_ps(right + i, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1)));
         }

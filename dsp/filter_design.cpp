@@ -5,13 +5,14 @@
 
 #include "dsp/fast_math.h"
 #include "dsp/filter_recipes.h"
+#include "dsp/filter_record_layout.h"
 #include "dsp/filter_types.h"
 
 namespace {
 
 using TableSource = std::span<const FilterRecipe> (*)();
 constexpr TableSource kFamilies[] = {
-    biquadRecipes, svfRecipes,   ladderRecipes,    phaserRecipes,
+    biquadRecipes, svfRecipes,   ladderRecipes,     phaserRecipes,
     combRecipes,   delayRecipes, modulationRecipes,
 };
 
@@ -23,22 +24,17 @@ const FilterRecipe* findRecipe(int typeCode) {
 }
 
 // Limits to 0..1; NaN becomes 0 so that no NaN ever reaches a recipe.
-float clampUnit(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
+float clampUnit(float x) {
+    return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
+}
 
+// Words first..last; nothing when last < first.
 void zeroWords(FilterState* state, int first, int last) {
-    std::fill(state->w + first, state->w + last + 1, 0.0f);
+    if (last >= first) std::fill(state->w + first, state->w + last + 1, 0.0f);
 }
 
 void copyWords(const FilterState* source, FilterState* target, int first, int last) {
-    std::copy(source->w + first, source->w + last + 1, target->w + first);
-}
-
-// Diffusers keep their tap table in words 30 .. 30 + n - 1, n in word 12.
-constexpr int kTapTableStart = 30;
-constexpr int kTapTableMax = 4000 - kTapTableStart;  // the delay line starts at word 4000
-
-int tapCountOf(const FilterState* state) {
-    return std::clamp(truncToInt(state->w[12]), 0, kTapTableMax);
+    if (last >= first) std::copy(source->w + first, source->w + last + 1, target->w + first);
 }
 
 }  // namespace
@@ -75,73 +71,23 @@ FilterKernel designFilter(int sampleRate, int typeCode, float cutoff, float reso
 }
 
 void resetFilterState(FilterState* state) {
-    switch (truncToInt(state->w[kWordStateClass])) {
-    case 0:
-    case 1:
-    case 2:
-        zeroWords(state, 30, 42);
-        break;
-    case 3:
-    case 9:
-        zeroWords(state, 20, 22);
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-        zeroWords(state, 20, 20 + 32788 - 1);
-        break;
-    case 7:
-        zeroWords(state, 20, 20);
-        break;
-    case 10:
-        zeroWords(state, 20, 33);
-        break;
-    case 12: {
-        int n = tapCountOf(state);
-        zeroWords(state, 20, kTapTableStart - 1);
-        zeroWords(state, kTapTableStart + n, 36767);
-        break;
-    }
-    default:
-        break;
-    }
+    const FilterRecordLayout* layout = filterRecordLayout(*state);
+    if (!layout) return;
+    const int first = layout->memory.first, last = lastClearedWord(*layout);
+    if (layout->tapTableStart == 0) return zeroWords(state, first, last);
+    // The tap table lies inside the memory span and belongs to the design.
+    zeroWords(state, first, layout->tapTableStart - 1);
+    zeroWords(state, layout->tapTableStart + tapTableLength(*layout, *state), last);
 }
 
 void copyFilterDesign(const FilterState* source, FilterState* target) {
-    copyWords(source, target, 0, 9);
-    switch (truncToInt(source->w[kWordStateClass])) {
-    case 0:
-    case 1:
-    case 2:
-        copyWords(source, target, 10, 14);
-        copyWords(source, target, 20, 24);
-        break;
-    case 3:
-        copyWords(source, target, 10, 14);
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 10:
-    case 11:
-        copyWords(source, target, 10, 17);
-        break;
-    case 7:
-    case 9:
-        copyWords(source, target, 10, 11);
-        break;
-    case 12: {
-        copyWords(source, target, 10, 14);
-        int n = tapCountOf(source);
-        if (n > 0) copyWords(source, target, kTapTableStart, kTapTableStart + n - 1);
-        break;
-    }
-    default:
-        break;
-    }
+    copyWords(source, target, 0, kFilterHeaderWords - 1);
+    const FilterRecordLayout* layout = filterRecordLayout(*source);
+    if (!layout) return;
+    copyWords(source, target, layout->coefficients.first, layout->coefficients.last);
+    copyWords(source, target, layout->moreCoefficients.first, layout->moreCoefficients.last);
+    const int taps = tapTableLength(*layout, *source);
+    copyWords(source, target, layout->tapTableStart, layout->tapTableStart + taps - 1);
 }
 
 float normalizedCutoff(float pos, int sampleRate) {

@@ -20,12 +20,13 @@ void passThroughStereoKernel(float* left, float* right, int count, FilterState* 
 // once per channel).
 FilterStereoKernel stereoKernelOf(FilterKernel kernel);
 
-// Zeroes the delay memory named by the record's stateClass; header and
-// coefficients stay.
+// Zeroes the memory of the record's state class (filter_record_layout.h):
+// the scalar memory words through the ring's last slot; header,
+// coefficients and a diffuser's tap table stay.
 void resetFilterState(FilterState* state);
 
-// Copies words 0..9 and the coefficient words of the source's stateClass;
-// the target's delay memory is left alone.
+// Copies the header and the coefficient words (a diffuser's tap table
+// included) of the source's state class; the target's memory is left alone.
 void copyFilterDesign(const FilterState* source, FilterState* target);
 
 // The cutoff position as a fraction of the sample rate:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int kFilterStateWords = 65536;
+constexpr int kFilterHeaderWords = 10;
 
 // One filter record: 65536 single-precision words. Words 0..9 are the header
 // below; words 10 and up belong to the family that designed the record (its
@@ -20,7 +21,7 @@ enum FilterHeaderWord : int {
     kWordSampleRate = 1,  // sample rate in Hz of the last design call
     kWordCutoff = 2,      // cutoff of the last call, clamped to 0..1
     kWordResonance = 3,   // resonance of the last call, clamped to 0..1
-    kWordStateClass = 8,  // which words hold coefficients and memory (see resetFilterState)
+    kWordStateClass = 8,  // which words hold coefficients and memory (filter_record_layout.h)
     kWordGain = 9,        // the family's overall gain
 };
 

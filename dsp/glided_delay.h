@@ -14,6 +14,7 @@
 //   words 40..32807  delayLine: 32768 samples used as a ring
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dsp/fast_math_sse.h"
@@ -100,14 +101,14 @@ void runGlidedDelay(float* samples, int count, FilterState* state) {
     float glideCount = words[kGlideWordGlideCount];
     uint32_t w = (uint32_t)truncToIntSse(words[kGlideWordWritePos]) & kRingMask;
 
-    RingTap taps[kTaps];
+    RingTap taps[(size_t)kTaps];
     auto setTaps = [&](float delay) {
         for (int m = 0; m < kTaps; ++m) taps[m] = ringTapAt((float)(m + 1) * delay);
     };
     auto step = [&](int i) {
         float x = samples[i] + 0.000001f;
         line[w] = x;
-        float values[kTaps];
+        float values[(size_t)kTaps];
         for (int m = 0; m < kTaps; ++m) values[m] = readTap(line, w, taps[m]);
         samples[i] = voice.process(line, w, x, values);
         w = (w + 1) & kRingMask;

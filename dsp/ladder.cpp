@@ -17,12 +17,15 @@ template <class Channels>
 void runLadder(const Channels& io, int count) {
     using T = typename Channels::Value;
     const T a = io.word(kLadderWordA), p = io.word(kLadderWordP), k = io.word(kLadderWordK);
-    const T m0 = io.word(13), m1 = io.word(14), m2 = io.word(15), m3 = io.word(16),
-            m4 = io.word(17);
+    const T m0 = io.word(kLadderWordMix), m1 = io.word(kLadderWordMix + 1),
+            m2 = io.word(kLadderWordMix + 2), m3 = io.word(kLadderWordMix + 3),
+            m4 = io.word(kLadderWordMix + 4);
     const T gain = io.word(kWordGain);
-    T u0 = io.word(20);
-    T y1 = io.word(21), y2 = io.word(22), y3 = io.word(23), y4 = io.word(24);
-    T in1 = io.word(30), in2 = io.word(31), in3 = io.word(32), in4 = io.word(33);
+    T u0 = io.word(kLadderWordInput);
+    T y1 = io.word(kLadderWordStageOut), y2 = io.word(kLadderWordStageOut + 1),
+      y3 = io.word(kLadderWordStageOut + 2), y4 = io.word(kLadderWordStageOut + 3);
+    T in1 = io.word(kLadderWordStageIn), in2 = io.word(kLadderWordStageIn + 1),
+      in3 = io.word(kLadderWordStageIn + 2), in4 = io.word(kLadderWordStageIn + 3);
     for (int i = 0; i < count; ++i) {
         u0 = io.load(i) + 1e-6f - k * y4;
         T u1 = (u0 + in1) * a - p * y1;
@@ -35,9 +38,11 @@ void runLadder(const Channels& io, int count) {
         in4 = u3, y4 = u4;
         io.store(i, (m0 * u0 + m1 * u1 + m2 * u2 + m3 * u3 + m4 * u4) * gain);
     }
-    io.setWord(20, u0);
-    io.setWord(21, y1), io.setWord(22, y2), io.setWord(23, y3), io.setWord(24, y4);
-    io.setWord(30, in1), io.setWord(31, in2), io.setWord(32, in3), io.setWord(33, in4);
+    io.setWord(kLadderWordInput, u0);
+    io.setWord(kLadderWordStageOut, y1), io.setWord(kLadderWordStageOut + 1, y2);
+    io.setWord(kLadderWordStageOut + 2, y3), io.setWord(kLadderWordStageOut + 3, y4);
+    io.setWord(kLadderWordStageIn, in1), io.setWord(kLadderWordStageIn + 1, in2);
+    io.setWord(kLadderWordStageIn + 2, in3), io.setWord(kLadderWordStageIn + 3, in4);
 }
 
 }  // namespace

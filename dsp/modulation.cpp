@@ -1,6 +1,7 @@
 #include "dsp/modulation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -74,7 +75,7 @@ bool sameBits(float a, float b) {
 // the gain the record's modulator gives it); answers the phase after count
 // samples, for the caller to store.
 template <int Channels>
-float runAm(float* const (&samples)[Channels], int count, const float* w) {
+float runAm(float* const (&samples)[(size_t)Channels], int count, const float* w) {
     const float increment = w[kAmWordIncrement], depth = w[kAmWordDepth];
     const float base = 1.0f - depth;  // the gain where the modulator is 0
     float phase = w[kAmWordPhase];
@@ -144,19 +145,6 @@ void amStereoKernel(float* left, float* right, int count, FilterState* leftState
 // FM
 
 namespace {
-
-// 16 values per period, by waveIndex. No menu entry selects table 3; it is
-// flat, so a record holding that index keeps the delay still.
-constexpr float kFmWaves[5][16] = {
-    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
-     -0.924f, -0.707f, -0.383f},
-    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
-     -0.25f},
-    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
-     0},
-    {},
-    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-};
 
 // Low-pass coefficient against cutoff: the deeper the swing, the darker the
 // signal written into the line.

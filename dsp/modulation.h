@@ -52,6 +52,23 @@ constexpr int kResampleWordHeld = 20;
 constexpr int kResampleWordAccumulator = 21;
 constexpr int kResampleWordHoldCount = 22;
 
+constexpr int kFmWaveCount = 5;
+constexpr int kFmWaveSteps = 16;
+
+// The FM modulator's waveforms: 16 values per period, by waveIndex (word 13,
+// limited to 0..4). No menu entry selects table 3; it is flat, so a record
+// holding that index keeps the delay still.
+inline constexpr float kFmWaves[kFmWaveCount][kFmWaveSteps] = {
+    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
+     -0.924f, -0.707f, -0.383f},
+    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
+     -0.25f},
+    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
+     0},
+    {},
+    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+};
+
 // Adds 1e-6 to every input sample.
 void amKernel(float* samples, int count, FilterState* state);
 

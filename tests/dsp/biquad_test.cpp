@@ -8,6 +8,7 @@
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "tests/dsp/kernel_identity.h"
+#include "tests/dsp/filter_type_lists.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {
@@ -52,21 +53,17 @@ void biquadParallelReference(float* samples, int count, FilterState* state) {
 }
 
 struct PairType {
-    const char* name;
     int code;
     bool parallel;
     int stateClass;
 };
 
+// The biquad-pair types (named by filter_test::typeNameOf).
 constexpr PairType kPairTypes[] = {
-    {"LP 30dB", 0, false, 0},      {"HP 30dB", 1, false, 0},      {"BP 15dB", 2, false, 0},
-    {"BR", 3, false, 0},           {"EQ Peak 1", 4, false, 0},    {"EQ Low shelf", 6, false, 0},
-    {"EQ Hi shelf", 7, false, 0},  {"LP Fat", 8, false, 0},       {"LP Fat oct", 10, false, 0},
-    {"M-Shape", 11, false, 0},     {"EQ Peak 2", 12, false, 0},   {"W-Shape", 15, true, 1},
-    {"EQ Loudness", 16, false, 0}, {"VOC IEAOU 1", 17, false, 0}, {"VOC A", 18, true, 0},
-    {"VOC U", 19, true, 0},        {"VOC E", 20, true, 0},        {"VOC I", 21, true, 0},
-    {"VOC O", 22, true, 0},        {"LP Elliptic", 26, false, 0}, {"HP Elliptic", 27, false, 0},
-    {"Allpass", 65, false, 0},     {"EQ Block", 66, false, 0},    {"VOC IEAOU 2", 70, true, 0},
+    {0, false, 0},  {1, false, 0},  {2, false, 0},  {3, false, 0},  {4, false, 0},  {6, false, 0},
+    {7, false, 0},  {8, false, 0},  {10, false, 0}, {11, false, 0}, {12, false, 0}, {15, true, 1},
+    {16, false, 0}, {17, false, 0}, {18, true, 0},  {19, true, 0},  {20, true, 0},  {21, true, 0},
+    {22, true, 0},  {26, false, 0}, {27, false, 0}, {65, false, 0}, {66, false, 0}, {70, true, 0},
 };
 
 // |gain · H_A · H_B| (series) or |gain · (H_A + H_B)| (parallel) from the
@@ -184,8 +181,10 @@ TEST(BiquadSection, AmountIsClampedAndFrequencyLimited) {
 TEST(BiquadPair, EachTypeDesignsItsKernelAndStateClass) {
     for (const PairType& t : kPairTypes) {
         Designed d = design(t.code, 0.4f, 0.6f, 44100);
-        EXPECT_EQ(d.kernel, t.parallel ? biquadParallelKernel : biquadSeriesKernel) << t.name;
-        EXPECT_EQ(d.state->w[kWordStateClass], (float)t.stateClass) << t.name;
+        EXPECT_EQ(d.kernel, t.parallel ? biquadParallelKernel : biquadSeriesKernel)
+            << filter_test::typeNameOf(t.code);
+        EXPECT_EQ(d.state->w[kWordStateClass], (float)t.stateClass)
+            << filter_test::typeNameOf(t.code);
     }
 }
 
@@ -288,7 +287,7 @@ TEST(BiquadPair, LoudnessAtZeroLiftsLowsAndHighsByAboutOneDecibel) {
 TEST(BiquadPair, KernelsMatchThePlainRecursionBitForBit) {
     uint32_t seed = 1;
     for (const PairType& t : kPairTypes) {
-        SCOPED_TRACE(t.name);
+        SCOPED_TRACE(filter_test::typeNameOf(t.code));
         filter_test::expectKernelMatchesReference(
             t.code, t.parallel ? biquadParallelReference : biquadSeriesReference, seed++);
     }

@@ -102,13 +102,13 @@ TEST(CombKernel, ImpulseReachesEachMultipleOfTheDelay) {
             double e = (double)((float)m * d);
             int i = (int)e;
             double phi = e - i;
-            EXPECT_NEAR(x[i], c.weights[m] * (1.0 - phi), 1e-4) << c.code << " tap " << m;
-            EXPECT_NEAR(x[i + 1], c.weights[m] * phi, 1e-4) << c.code << " tap " << m;
-            expected[i] = expected[i + 1] = true;
+            EXPECT_NEAR(x[(size_t)i], c.weights[m] * (1.0 - phi), 1e-4) << c.code << " tap " << m;
+            EXPECT_NEAR(x[(size_t)(i + 1)], c.weights[m] * phi, 1e-4) << c.code << " tap " << m;
+            expected[(size_t)i] = expected[(size_t)(i + 1)] = true;
         }
         for (int i = 0; i < 2000; ++i) {
-            if (!expected[i]) {
-                ASSERT_LT(std::fabs(x[i]), 1e-5f) << c.code << " at " << i;
+            if (!expected[(size_t)i]) {
+                ASSERT_LT(std::fabs(x[(size_t)i]), 1e-5f) << c.code << " at " << i;
             }
         }
     }
@@ -118,7 +118,7 @@ TEST(CombKernel, ImpulseReachesEachMultipleOfTheDelay) {
 // neighbouring samples but keeps its sum.
 float echoArea(const std::vector<float>& x, double center) {
     double sum = 0;
-    for (int i = (int)center - 8; i <= (int)center + 8; ++i) sum += x[i];
+    for (int i = (int)center - 8; i <= (int)center + 8; ++i) sum += x[(size_t)i];
     return (float)sum;
 }
 

@@ -1,6 +1,7 @@
 // Small tools for the delay, modulation and distortion tests: zeroed
 // records, noise, bit comparison, the long noise runs of the stability
-// tests, the checks every delay-line type must pass, and the diffuser's
+// tests, the checks every delay-line type must pass, the comparison of a
+// kernel with its plain loop across redesigns, and the diffuser's
 // one-sample loop its faster kernel is compared with.
 #pragma once
 
@@ -54,7 +55,7 @@ public:
         for (int i = 0; i < count; ++i) out[i] = next(amplitude);
     }
     std::vector<float> block(int count, float amplitude) {
-        std::vector<float> out(count);
+        std::vector<float> out((size_t)count);
         fill(out.data(), count, amplitude);
         return out;
     }
@@ -101,10 +102,9 @@ inline void expectFiniteOnNoiseAtEverySetting(int code) {
             for (int rate : {22050, 44100, 96000, 192000}) {
                 auto state = freshRecord();
                 FilterKernel kernel = designFilter(rate, code, cutoff, resonance, state.get());
-                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); },
-                                    5L * rate, 0.5f, (uint32_t)(code + rate));
-                EXPECT_TRUE(run.finite)
-                    << code << " " << cutoff << " " << resonance << " " << rate;
+                auto run = runNoise([&](float* b, int n) { kernel(b, n, state.get()); }, 5L * rate,
+                                    0.5f, (uint32_t)(code + rate));
+                EXPECT_TRUE(run.finite) << code << " " << cutoff << " " << resonance << " " << rate;
                 if (run.peak > 1000.0f)
                     std::printf("code %d cutoff %g resonance %g at %d Hz peaks at %g\n", code,
                                 cutoff, resonance, rate, run.peak);
@@ -124,6 +124,42 @@ inline void expectEmptyBlockChangesNothing(int code, uint32_t noiseSeed, int war
     kernel(&sample, 0, state.get());
     EXPECT_EQ(sample, 0.25f);
     EXPECT_TRUE(sameRecord(*state, *before)) << code;
+}
+
+// rounds runs of blocks noise blocks through the type's kernel and through
+// reference (a plain loop with the kernel's signature) on two copies of one
+// record, at a random rate and settings; both must give the same output and
+// the same record, bit for bit. Redesigns come at random moments: some
+// right after another (glide length 0), some after several blocks (a glide
+// that spans kernel calls).
+template <class Reference>
+void expectMatchesReferenceAcrossRedesigns(Noise& rng, int code, int rounds, int blocks,
+                                           Reference reference) {
+    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
+    auto setting = [&] {
+        uint32_t pick = rng.nextInt(10);
+        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        int rate = kRates[rng.nextInt(5)];
+        auto fast = freshRecord();
+        FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
+        auto plain = copyRecord(*fast);
+        for (int block = 0; block < blocks; ++block) {
+            if (rng.nextInt(3) == 0) {
+                float c = setting(), q = setting();
+                kernel = designFilter(rate, code, c, q, fast.get());
+                designFilter(rate, code, c, q, plain.get());
+            }
+            int n = (int)rng.nextInt(1001);
+            float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
+            std::vector<float> a = rng.block(n, amplitude), b = a;
+            kernel(a.data(), n, fast.get());
+            reference(b.data(), n, plain.get());
+            ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
+            ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
+        }
+    }
 }
 
 // The diffuser's steps for one sample at a time, whatever the tap count.

@@ -18,7 +18,7 @@ namespace {
 using namespace delay_mod_test;
 
 std::vector<float> impulseResponse(FilterKernel kernel, FilterState* state, int n) {
-    std::vector<float> x(n, 0.0f);
+    std::vector<float> x((size_t)n, 0.0f);
     x[0] = 1.0f;
     kernel(x.data(), n, state);
     return x;
@@ -40,9 +40,9 @@ TEST(Delay, ImpulseComesOutOnceAfterTheLength) {
         std::vector<float> x = impulseResponse(kernel, state.get(), 3 * c.length + 100);
         for (int i = 0; i < (int)x.size(); ++i) {
             if (i == c.length)
-                ASSERT_EQ(x[i], 1.0f + 0.000001f);
+                ASSERT_EQ(x[(size_t)i], 1.0f + 0.000001f);
             else
-                ASSERT_LE(x[i], i < c.length ? 0.0f : 0.000001f) << i;
+                ASSERT_LE(x[(size_t)i], i < c.length ? 0.0f : 0.000001f) << i;
         }
     }
 }
@@ -53,7 +53,7 @@ TEST(Delay, CutoffZeroPassesTheInputPlusTheOffset) {
     Noise noise(4);
     std::vector<float> x = noise.block(500, 0.5f), in = x;
     kernel(x.data(), 500, state.get());
-    for (int i = 0; i < 500; ++i) ASSERT_EQ(x[i], in[i] + 0.000001f);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(x[(size_t)i], in[(size_t)i] + 0.000001f);
 }
 
 TEST(Diffuser, KernelMatchesThePlainLoopBitForBit) {
@@ -78,7 +78,7 @@ TEST(Diffuser, KernelMatchesThePlainLoopBitForBit) {
                 std::vector<float> a = rng.block(n, 0.5f), b = a;
                 kernel(a.data(), n, fast.get());
                 plainDiffuser(b.data(), n, plain.get());
-                ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
+                ASSERT_TRUE(sameBits(a.data(), b.data(), (size_t)n)) << code << " round " << round;
                 ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
             }
         }
@@ -103,7 +103,7 @@ TEST(Diffuser, EightTapsAtCutoffZero) {
         float expected = positive.count(i)   ? 4.0f / 15.0f
                          : negative.count(i) ? -4.0f / 15.0f
                                              : 0.0f;
-        ASSERT_NEAR(x[i], expected, 1e-5f) << i;
+        ASSERT_NEAR(x[(size_t)i], expected, 1e-5f) << i;
     }
 }
 
@@ -123,13 +123,13 @@ TEST(Diffuser, ThirtyTapsAtHalfCutoff) {
     std::vector<float> x = impulseResponse(kernel, state.get(), 11000);
     int nonzero = 0;
     for (int i = 0; i < 11000; ++i) {
-        if (std::fabs(x[i]) < 1e-4f) continue;
+        if (std::fabs(x[(size_t)i]) < 1e-4f) continue;
         ++nonzero;
         auto slot =
             std::find(w + kDiffuserWordTapDelays, w + kDiffuserWordTapDelays + 30, (float)i);
         int index = (int)(slot - (w + kDiffuserWordTapDelays));
         ASSERT_LT(index, 30) << i;
-        EXPECT_NEAR(x[i], index < 15 ? 2.0f / 15.0f : -2.0f / 15.0f, 1e-5f) << i;
+        EXPECT_NEAR(x[(size_t)i], index < 15 ? 2.0f / 15.0f : -2.0f / 15.0f, 1e-5f) << i;
     }
     EXPECT_EQ(nonzero, 30);
 }

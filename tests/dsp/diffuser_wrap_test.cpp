@@ -25,7 +25,7 @@ TEST(DiffuserWrap, PassesThatMeetTheRingsEndMatchTheOneSampleLoop) {
         auto base = zeroedRecord();
         designFilter(44100, code, 0.37f, 0.8f, base.get());
         std::vector<float> fill = whiteNoise(32768, 0.5f, 7);
-        for (int i = 0; i < 32768; ++i) base->w[kDiffuserWordDelayLine + i] = fill[i];
+        for (int i = 0; i < 32768; ++i) base->w[kDiffuserWordDelayLine + i] = fill[(size_t)i];
         int n = (int)base->w[kDiffuserWordTapCount];
 
         // Just before every group start whose reads wrap, and before the
@@ -44,8 +44,8 @@ TEST(DiffuserWrap, PassesThatMeetTheRingsEndMatchTheOneSampleLoop) {
                 auto mono = copyOf(*plainLeft);
                 auto left = copyOf(*plainLeft), right = copyOf(*plainRight);
 
-                std::vector<float> l = whiteNoise(45, 0.5f, start + 1);
-                std::vector<float> r = whiteNoise(45, 0.5f, start + 2);
+                std::vector<float> l = whiteNoise(45, 0.5f, (uint32_t)(start + 1));
+                std::vector<float> r = whiteNoise(45, 0.5f, (uint32_t)(start + 2));
                 std::vector<float> expectL = l, expectR = r, monoOut = l;
                 plainDiffuser(expectL.data(), 45, plainLeft.get());
                 plainDiffuser(expectR.data(), 45, plainRight.get());

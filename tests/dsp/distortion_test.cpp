@@ -95,14 +95,14 @@ Distortion stageWith(int type, float drive, float leftMemory = 0.0f, float right
 // Least-squares gain of out against in.
 float gainOf(const std::vector<float>& in, const std::vector<float>& out, int from) {
     double num = 0, den = 0;
-    for (size_t i = from; i < in.size(); ++i)
+    for (size_t i = (size_t)from; i < in.size(); ++i)
         num += (double)in[i] * out[i], den += (double)in[i] * in[i];
     return (float)(num / den);
 }
 
 std::vector<float> sine(int n, float amplitude) {
-    std::vector<float> x(n);
-    for (int i = 0; i < n; ++i) x[i] = amplitude * (float)std::sin(0.01 * i);
+    std::vector<float> x((size_t)n);
+    for (int i = 0; i < n; ++i) x[(size_t)i] = amplitude * (float)std::sin(0.01 * i);
     return x;
 }
 
@@ -147,8 +147,10 @@ TEST(Distortion, VolumeFollowsTheFastExponentialOfDrive) {
         std::vector<float> l0 = left, r0 = right;
         d.process(left.data(), right.data(), 64);
         for (int i = 0; i < 64; ++i) {
-            EXPECT_NEAR(left[i], l0[i] * c.gain, std::fabs(l0[i]) * c.tolerance + 1e-9f);
-            EXPECT_NEAR(right[i], r0[i] * c.gain, std::fabs(r0[i]) * c.tolerance + 1e-9f);
+            EXPECT_NEAR(left[(size_t)i], l0[(size_t)i] * c.gain,
+                        std::fabs(l0[(size_t)i]) * c.tolerance + 1e-9f);
+            EXPECT_NEAR(right[(size_t)i], r0[(size_t)i] * c.gain,
+                        std::fabs(r0[(size_t)i]) * c.tolerance + 1e-9f);
         }
         if (c.drive == 0.5f) {
             EXPECT_TRUE(sameBits(left.data(), l0.data(), 64));
@@ -211,7 +213,7 @@ TEST(Distortion, FullDriveClipAndCrushSettleOnFixedLevels) {
         std::vector<float> left(300, c.input), right(300, c.input);
         d.process(left.data(), right.data(), 300);
         for (int i = 100; i < 300; ++i)
-            ASSERT_NEAR(left[i], c.output, c.tolerance) << c.type << " " << c.input;
+            ASSERT_NEAR(left[(size_t)i], c.output, c.tolerance) << c.type << " " << c.input;
         EXPECT_EQ(left[299], left[100]);
     }
 }
@@ -269,8 +271,8 @@ TEST(Distortion, MatchesThePlainLoopBitForBit) {
             float* r2 = shared ? refLeft.data() : refRight.data();
             fast.process(left.data(), r1, n);
             referenceProcess(type, drive, memory, refLeft.data(), r2, n);
-            ASSERT_TRUE(sameBits(left.data(), refLeft.data(), n)) << type << " " << drive;
-            ASSERT_TRUE(sameBits(right.data(), refRight.data(), n)) << type << " " << drive;
+            ASSERT_TRUE(sameBits(left.data(), refLeft.data(), (size_t)n)) << type << " " << drive;
+            ASSERT_TRUE(sameBits(right.data(), refRight.data(), (size_t)n)) << type << " " << drive;
             ASSERT_TRUE(sameBits(fast.memory, memory, 2)) << type << " " << drive;
         }
     }
@@ -297,7 +299,7 @@ TEST(Distortion, StaysFiniteOnNoiseAtEveryTypeAndDrive) {
         for (float drive : {0.0f, 0.5f, 1.0f})
             for (int rate : {22050, 44100, 96000, 192000}) {
                 Distortion d = stageWith(type, drive);
-                Noise other(rate + 1);
+                Noise other((uint32_t)(rate + 1));
                 auto run = delay_mod_test::runNoise(
                     [&](float* block, int n) {
                         float right[512];

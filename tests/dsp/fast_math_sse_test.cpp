@@ -36,7 +36,7 @@ TEST(FastMathSse, FourLanesGiveTheScalarRoutinesBits) {
         _mm_store_ps(cos4, fastCos4(x));
         _mm_store_ps(clamp4, clampRange4(x, _mm_set1_ps(-0.7f), _mm_set1_ps(0.3f)));
         for (int l = 0; l < 4; ++l) {
-            float v = values[i + l];
+            float v = values[i + (size_t)l];
             ASSERT_TRUE(sameBits(sin4[l], fastSin(v))) << v;
             ASSERT_TRUE(sameBits(cos4[l], fastCos(v))) << v;
             ASSERT_TRUE(sameBits(clamp4[l], clampRange(v, -0.7f, 0.3f))) << v;

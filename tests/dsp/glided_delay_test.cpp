@@ -62,36 +62,11 @@ void referenceKernel(int code, float* x, int n, FilterState* s) {
 }
 
 TEST(GlidedDelay, KernelsMatchThePlainLoopBitForBit) {
-    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
     Noise rng(77);
     for (int code : kGlidedCodes)
-        for (int round = 0; round < 8; ++round) {
-            int rate = kRates[rng.nextInt(5)];
-            auto setting = [&] {
-                uint32_t pick = rng.nextInt(10);
-                return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
-            };
-            auto fast = freshRecord();
-            FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
-            auto plain = copyRecord(*fast);
-            for (int block = 0; block < 12; ++block) {
-                // Redesigns at random moments: some right after another
-                // (glide length 0), some after several blocks (a glide
-                // that spans kernel calls).
-                if (rng.nextInt(3) == 0) {
-                    float c = setting(), q = setting();
-                    kernel = designFilter(rate, code, c, q, fast.get());
-                    designFilter(rate, code, c, q, plain.get());
-                }
-                int n = (int)rng.nextInt(1001);
-                float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
-                std::vector<float> a = rng.block(n, amplitude), b = a;
-                kernel(a.data(), n, fast.get());
-                referenceKernel(code, b.data(), n, plain.get());
-                ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
-                ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
-            }
-        }
+        expectMatchesReferenceAcrossRedesigns(
+            rng, code, 8, 12,
+            [code](float* x, int n, FilterState* s) { referenceKernel(code, x, n, s); });
 }
 
 // A ring holding its own index as value: a read at delay D from write
@@ -108,7 +83,8 @@ TEST(GlidedDelay, ReadDelayGlidesLinearlyBetweenTwoDesigns) {
     designGlidedDelay(state.get(), 100.0f);
     std::vector<float> block(44, 0.0f);
     delayKernel(block.data(), 44, state.get());
-    for (int i = 0; i < 44; ++i) ASSERT_NEAR(20000.0f + i - block[i], 100.0f, 0.01f) << i;
+    for (int i = 0; i < 44; ++i)
+        ASSERT_NEAR(20000.0f + (float)i - block[(size_t)i], 100.0f, 0.01f) << i;
 
     designGlidedDelay(state.get(), 120.0f);
     EXPECT_EQ(state->w[kGlideWordPrevDelayLength], 100.0f);
@@ -119,7 +95,7 @@ TEST(GlidedDelay, ReadDelayGlidesLinearlyBetweenTwoDesigns) {
     delayKernel(next.data(), 64, state.get());
     for (int j = 0; j < 64; ++j) {
         float expected = j < 44 ? 100.0f + 20.0f * (float)(j + 1) / 44.0f : 120.0f;
-        ASSERT_NEAR(20044.0f + j - next[j], expected, 0.01f) << j;
+        ASSERT_NEAR(20044.0f + (float)j - next[(size_t)j], expected, 0.01f) << j;
     }
     EXPECT_EQ(state->w[kGlideWordGlideCount], 64.0f);
     EXPECT_EQ(state->w[kGlideWordWritePos], 20108.0f);
@@ -132,12 +108,14 @@ TEST(GlidedDelay, GlideRunsOnAcrossKernelCalls) {
     designGlidedDelay(state.get(), 200.0f);
     std::vector<float> out;
     for (int n : {7, 0, 1, 30, 62}) {
-        std::vector<float> block(n, 0.0f);
+        std::vector<float> block((size_t)n, 0.0f);
         delayKernel(block.data(), n, state.get());
         out.insert(out.end(), block.begin(), block.end());
     }
     for (int j = 0; j < 100; ++j)
-        ASSERT_NEAR(10000.0f + j - out[j], 300.0f - 100.0f * (float)(j + 1) / 100.0f, 0.01f) << j;
+        ASSERT_NEAR(10000.0f + (float)j - out[(size_t)j], 300.0f - 100.0f * (float)(j + 1) / 100.0f,
+                    0.01f)
+            << j;
 }
 
 TEST(GlidedDelay, FirstDesignOnAClearedRecordReadsAtItsLength) {
@@ -145,7 +123,7 @@ TEST(GlidedDelay, FirstDesignOnAClearedRecordReadsAtItsLength) {
     designGlidedDelay(state.get(), 250.5f);
     std::vector<float> block(10, 0.0f);
     delayKernel(block.data(), 10, state.get());
-    for (int j = 0; j < 10; ++j) EXPECT_NEAR(5000.0f + j - block[j], 250.5f, 0.01f);
+    for (int j = 0; j < 10; ++j) EXPECT_NEAR(5000.0f + (float)j - block[(size_t)j], 250.5f, 0.01f);
 }
 
 TEST(GlidedDelay, LengthIsLimitedAboveOnly) {

@@ -39,7 +39,7 @@ inline void expectKernelMatchesReference(int code, FilterKernel reference, uint3
             }
             float amplitude = unit(rng) < 0.2f ? 8.0f : 0.5f;
             int n = blockLength(rng);
-            std::vector<float> a = whiteNoise(n, amplitude, rng());
+            std::vector<float> a = whiteNoise((size_t)n, amplitude, (uint32_t)rng());
             std::vector<float> b = a;
             kernel(a.data(), n, fast.get());
             reference(b.data(), n, plain.get());

@@ -30,22 +30,11 @@ void referenceAm(float* x, int n, FilterState* s) {
     }
 }
 
-const float kWaves[5][16] = {
-    {0, 0.383f, 0.707f, 0.924f, 1, 0.924f, 0.707f, 0.383f, 0, -0.383f, -0.707f, -0.924f, -1,
-     -0.924f, -0.707f, -0.383f},
-    {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f, -0.5f,
-     -0.25f},
-    {-0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f, -1, -0.7f, -0.1f, 0.2f, 0.1f, 0, -0.1f, -0.2f, -0.3f,
-     0},
-    {},
-    {-0.7f, -0.4f, -0.1f, 0.2f, -0.1f, -0.4f, -0.7f, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-};
-
 void referenceFm(float* x, int n, FilterState* s) {
     float* w = s->w;
     float* line = w + 40;
     const float d0 = w[22], d1 = w[11];
-    const float* wave = kWaves[(int)w[13]];
+    const float* wave = kFmWaves[(int)w[13]];
     for (int i = 0; i < n; ++i) {
         float t = x[i] + 0.000001f;
         float g = ((float)(n - i) * d0 + (float)i * d1) * (1.0f / (float)n);
@@ -71,32 +60,8 @@ void referenceFm(float* x, int n, FilterState* s) {
 }
 
 void expectMatchesReference(int code, FilterKernel reference, uint32_t seed) {
-    static constexpr int kRates[] = {22050, 44100, 48000, 96000, 192000};
     Noise rng(seed);
-    auto setting = [&] {
-        uint32_t pick = rng.nextInt(10);
-        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : rng.next(0.5f) + 0.5f;
-    };
-    for (int round = 0; round < 10; ++round) {
-        int rate = kRates[rng.nextInt(5)];
-        auto fast = freshRecord();
-        FilterKernel kernel = designFilter(rate, code, setting(), setting(), fast.get());
-        auto plain = copyRecord(*fast);
-        for (int block = 0; block < 10; ++block) {
-            if (rng.nextInt(3) == 0) {
-                float c = setting(), q = setting();
-                kernel = designFilter(rate, code, c, q, fast.get());
-                designFilter(rate, code, c, q, plain.get());
-            }
-            int n = (int)rng.nextInt(1001);
-            float amplitude = rng.nextInt(5) == 0 ? 8.0f : 0.5f;
-            std::vector<float> a = rng.block(n, amplitude), b = a;
-            kernel(a.data(), n, fast.get());
-            reference(b.data(), n, plain.get());
-            ASSERT_TRUE(sameBits(a.data(), b.data(), n)) << code << " round " << round;
-            ASSERT_TRUE(sameRecord(*fast, *plain)) << code << " round " << round;
-        }
-    }
+    expectMatchesReferenceAcrossRedesigns(rng, code, 10, 10, reference);
 }
 
 TEST(ModulationTypes, KernelsMatchThePlainLoopsBitForBit) {
@@ -112,7 +77,7 @@ TEST(AmKernel, ZeroDepthPassesTheInputPlusTheOffset) {
         Noise noise(12);
         std::vector<float> x = noise.block(1000, 0.5f), in = x;
         kernel(x.data(), 1000, state.get());
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(x[i], in[i] + 0.000001f) << cutoff;
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(x[(size_t)i], in[(size_t)i] + 0.000001f) << cutoff;
     }
 }
 
@@ -128,7 +93,7 @@ TEST(AmKernel, FullDepthGatesWithHalfWaveArches) {
         double phase = std::fmod(0.225 * i, 1.0);
         if (std::fabs(phase - 0.5) < 0.01 || phase < 0.01 || phase > 0.99) continue;
         double gain = phase < 0.5 ? std::sin(6.283185307 * phase) : 0.00018912606;
-        ASSERT_NEAR(x[i], gain * 0.500001, 2e-4) << i;
+        ASSERT_NEAR(x[(size_t)i], gain * 0.500001, 2e-4) << i;
     }
 }
 
@@ -142,7 +107,7 @@ TEST(AmDesign, RateFromCutoffAtAnyRate) {
                    Case{22050, 0.5f, 9922.5 * std::exp(-3.0)}}) {
         auto state = freshRecord();
         designFilter(c.rate, kTypeCodeAm, c.cutoff, 0.4f, state.get());
-        EXPECT_NEAR(state->w[kAmWordIncrement] * c.rate, c.hertz, c.hertz * 1e-3);
+        EXPECT_NEAR(state->w[kAmWordIncrement] * (float)c.rate, c.hertz, c.hertz * 1e-3);
         EXPECT_EQ(state->w[kAmWordDepth], 0.4f);
     }
 }
@@ -172,13 +137,13 @@ TEST(ResampleKernel, HoldsTheMeanOfEachRun) {
     kernel(x.data(), 100, state.get());
     kernel(x.data() + 100, 400, state.get());
     kernel(x.data() + 500, 400, state.get());
-    for (int i = 0; i < 291; ++i) ASSERT_EQ(x[i], 0.0f) << i;
+    for (int i = 0; i < 291; ++i) ASSERT_EQ(x[(size_t)i], 0.0f) << i;
     for (int run = 0; run < 2; ++run) {
         double mean =
             std::accumulate(in.begin() + 292 * run, in.begin() + 292 * (run + 1), 0.0) / 292;
         for (int i = 291 + 292 * run; i < 291 + 292 * (run + 1); ++i)
-            ASSERT_NEAR(x[i], mean, 1e-6) << i;
-        EXPECT_EQ(x[291 + 292 * run], x[290 + 292 * (run + 1)]);
+            ASSERT_NEAR(x[(size_t)i], mean, 1e-6) << i;
+        EXPECT_EQ(x[(size_t)(291 + 292 * run)], x[(size_t)(290 + 292 * (run + 1))]);
     }
     EXPECT_NE(x[583], x[582]);
 }
@@ -250,7 +215,8 @@ TEST(FmKernel, NoSwingGivesTheLowPassedInputTwoSamplesLate) {
         }
         EXPECT_EQ(x[0], 0.0f);
         EXPECT_EQ(x[1], 0.0f);
-        for (int i = 2; i < 600; ++i) ASSERT_EQ(x[i], lows[i - 2]) << code << " " << i;
+        for (int i = 2; i < 600; ++i)
+            ASSERT_EQ(x[(size_t)i], lows[(size_t)(i - 2)]) << code << " " << i;
     }
 }
 
@@ -270,14 +236,15 @@ TEST(FmKernel, FirstBlockRampsTheSwingUpFromZero) {
     std::vector<float> x(n, 0.0f);
     kernel(x.data(), n, state.get());
     for (int i = 0; i < n; ++i) {
-        float swing = (30000.0f + i - x[i] - 1.0f) / 2.0f;
-        ASSERT_NEAR(swing, depth * i / n, 0.01f) << i;
+        float swing = (30000.0f + (float)i - x[(size_t)i] - 1.0f) / 2.0f;
+        ASSERT_NEAR(swing, depth * (float)i / n, 0.01f) << i;
     }
     EXPECT_EQ(state->w[kFmWordPrevDepth], depth);
     // The next block stays at the full swing.
     std::vector<float> y(8, 0.0f);
     kernel(y.data(), 8, state.get());
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR((30064.0f + i - y[i] - 1.0f) / 2.0f, depth, 0.01f);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR((30064.0f + (float)i - y[(size_t)i] - 1.0f) / 2.0f, depth, 0.01f);
 }
 
 TEST(FmKernel, EmptyBlockStillTakesOverTheDepth) {

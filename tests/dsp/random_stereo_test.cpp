@@ -23,20 +23,20 @@ TEST(RandomStereo, AddsTheValuesOfThePlainGeneratorInTurn) {
     const int counts[] = {0, 1, 3, 4, 5, 7, 8, 9, 44, 45, 512, 1001};
     for (uint32_t start : starts)
         for (int count : counts) {
-            std::vector<float> inLeft(count), inRight(count);
+            std::vector<float> inLeft((size_t)count), inRight((size_t)count);
             for (int j = 0; j < count; ++j) {
-                inLeft[j] = 0.001f * (float)j - 0.3f;
-                inRight[j] = -0.002f * (float)j + 0.1f;
+                inLeft[(size_t)j] = 0.001f * (float)j - 0.3f;
+                inRight[(size_t)j] = -0.002f * (float)j + 0.1f;
             }
-            std::vector<float> expectLeft(count), expectRight(count);
+            std::vector<float> expectLeft((size_t)count), expectRight((size_t)count);
             setRandomState(start);
             for (int j = 0; j < count; ++j) {
-                expectLeft[j] = inLeft[j] + randomUniform(-0.00001f, 0.00001f);
-                expectRight[j] = inRight[j] + randomUniform(-0.00001f, 0.00001f);
+                expectLeft[(size_t)j] = inLeft[(size_t)j] + randomUniform(-0.00001f, 0.00001f);
+                expectRight[(size_t)j] = inRight[(size_t)j] + randomUniform(-0.00001f, 0.00001f);
             }
             const uint32_t expectedState = randomState();
 
-            std::vector<float> left(count), right(count);
+            std::vector<float> left((size_t)count), right((size_t)count);
             setRandomState(start);
             addRandomUniformStereo(inLeft.data(), inRight.data(), left.data(), right.data(), count,
                                    -0.00001f, 0.00001f);
@@ -61,8 +61,8 @@ TEST(RandomStereo, MatchesThePlainGeneratorForWideBounds) {
     std::vector<float> zeros(count, 0.0f), expectLeft(count), expectRight(count);
     setRandomState(987654321u);
     for (int j = 0; j < count; ++j) {
-        expectLeft[j] = 0.0f + randomUniform(-3.0f, 1000.0f);
-        expectRight[j] = 0.0f + randomUniform(-3.0f, 1000.0f);
+        expectLeft[(size_t)j] = 0.0f + randomUniform(-3.0f, 1000.0f);
+        expectRight[(size_t)j] = 0.0f + randomUniform(-3.0f, 1000.0f);
     }
     std::vector<float> left(count), right(count);
     setRandomState(987654321u);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dsp/filter_design.h"
-#include "tests/dsp/recursive_filter_types.h"
+#include "tests/dsp/filter_type_lists.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {
@@ -88,7 +88,7 @@ constexpr Fingerprint kFingerprints[] = {
 };
 
 TEST(RecursiveFilterDeterminism, OutputBitsAreTheSameOnEveryBuild) {
-    ASSERT_EQ(std::size(kFingerprints), std::size(filter_test::kRecursiveFilterTypes));
+    ASSERT_EQ(std::size(kFingerprints), filter_test::recursiveFilterTypes().size());
     for (const Fingerprint& f : kFingerprints)
         EXPECT_EQ(fingerprintOf(f.code), f.hash) << "code " << f.code;
 }

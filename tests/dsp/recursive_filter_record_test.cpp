@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dsp/filter_design.h"
-#include "tests/dsp/recursive_filter_types.h"
+#include "tests/dsp/filter_type_lists.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST(RecursiveFilterRecord, CopyBringsHeaderAndCoefficientsButNotMemory) {
 }
 
 TEST(RecursiveFilterRecord, EmptyBlockChangesNothing) {
-    for (const filter_test::NamedType& t : filter_test::kRecursiveFilterTypes) {
+    for (const filter_test::NamedType& t : filter_test::recursiveFilterTypes()) {
         Designed d = warmed(t.code, 0.4f, 0.7f, 6);
         auto before = filter_test::copyOf(*d.state);
         float samples[4] = {0.1f, -0.2f, 0.3f, -0.4f};

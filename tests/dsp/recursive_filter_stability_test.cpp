@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/filter_design.h"
-#include "tests/dsp/recursive_filter_types.h"
+#include "tests/dsp/filter_type_lists.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {
@@ -39,15 +39,15 @@ TEST_P(RecursiveFilterStability, WhiteNoiseStaysFiniteAndBounded) {
                 float peak = 0.0f;
                 for (int done = 0; done < total; done += (int)block.size()) {
                     int n = std::min((int)block.size(), total - done);
-                    std::memcpy(block.data(), noise().data() + done, n * sizeof(float));
+                    std::memcpy(block.data(), noise().data() + done, (size_t)n * sizeof(float));
                     kernel(block.data(), n, state.get());
                     for (int i = 0; i < n; ++i) {
-                        float y = std::fabs(block[i]);
+                        float y = std::fabs(block[(size_t)i]);
                         // Written so that NaN fails as well.
                         if (!(y <= kLimit)) {
-                            FAIL()
-                                << "output " << block[i] << " at sample " << done + i << ", cutoff "
-                                << cutoff << " resonance " << resonance << " rate " << rate;
+                            FAIL() << "output " << block[(size_t)i] << " at sample " << done + i
+                                   << ", cutoff " << cutoff << " resonance " << resonance
+                                   << " rate " << rate;
                         }
                         peak = std::max(peak, y);
                     }
@@ -61,10 +61,10 @@ TEST_P(RecursiveFilterStability, WhiteNoiseStaysFiniteAndBounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, RecursiveFilterStability,
-                         testing::ValuesIn(filter_test::kRecursiveFilterTypes),
-                         [](const testing::TestParamInfo<filter_test::NamedType>& info) {
+                         testing::ValuesIn(filter_test::recursiveFilterTypes()),
+                         [](const testing::TestParamInfo<filter_test::NamedType>& typeInfo) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = typeInfo.param.name; *p; ++p)
                                  if (std::isalnum((unsigned char)*p)) name += *p;
                              return name;
                          });

@@ -67,12 +67,13 @@ inline std::vector<double> impulseResponse(FilterKernel kernel, const FilterStat
                                            int length) {
     auto withImpulse = copyOf(state);
     auto withSilence = copyOf(state);
-    std::vector<float> impulse(length, 0.0f), silence(length, 0.0f);
+    std::vector<float> impulse((size_t)length, 0.0f), silence((size_t)length, 0.0f);
     impulse[0] = 1.0f;
     kernel(impulse.data(), length, withImpulse.get());
     kernel(silence.data(), length, withSilence.get());
-    std::vector<double> h(length);
-    for (int i = 0; i < length; ++i) h[i] = (double)impulse[i] - (double)silence[i];
+    std::vector<double> h((size_t)length);
+    for (int i = 0; i < length; ++i)
+        h[(size_t)i] = (double)impulse[(size_t)i] - (double)silence[(size_t)i];
     return h;
 }
 

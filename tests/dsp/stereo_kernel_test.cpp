@@ -29,16 +29,16 @@ enum class Signal { kNoise, kLoudNoise, kSilence, kHuge, kNaNLeft };
 std::vector<float> signalOf(Signal kind, int n, uint32_t seed, bool left) {
     switch (kind) {
         case Signal::kNoise:
-            return whiteNoise(n, 0.5f, seed);
+            return whiteNoise((size_t)n, 0.5f, seed);
         case Signal::kLoudNoise:
-            return whiteNoise(n, 8.0f, seed);
+            return whiteNoise((size_t)n, 8.0f, seed);
         case Signal::kSilence:
-            return std::vector<float>(n, 0.0f);
+            return std::vector<float>((size_t)n, 0.0f);
         case Signal::kHuge:
-            return whiteNoise(n, 1e30f, seed);
+            return whiteNoise((size_t)n, 1e30f, seed);
         case Signal::kNaNLeft: {
-            auto x = whiteNoise(n, 0.5f, seed);
-            if (left && n > 0) x[n / 2] = std::numeric_limits<float>::quiet_NaN();
+            auto x = whiteNoise((size_t)n, 0.5f, seed);
+            if (left && n > 0) x[(size_t)(n / 2)] = std::numeric_limits<float>::quiet_NaN();
             return x;
         }
     }
@@ -79,8 +79,8 @@ void expectStereoMatchesKernel(int code, uint32_t seed) {
             }
             int n = block == 0 ? (int)(rng() % 9) : blockLength(rng);
             Signal kind = (Signal)(rng() % 5);
-            std::vector<float> l = signalOf(kind, n, rng(), true);
-            std::vector<float> rr = signalOf(kind, n, rng(), false);
+            std::vector<float> l = signalOf(kind, n, (uint32_t)rng(), true);
+            std::vector<float> rr = signalOf(kind, n, (uint32_t)rng(), false);
             std::vector<float> expectL = l, expectR = rr;
             stereo(l.data(), rr.data(), n, left.get(), right.get());
             kernel(expectL.data(), n, plainLeft.get());

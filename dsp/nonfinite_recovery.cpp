@@ -1,0 +1,68 @@
+#include "dsp/nonfinite_recovery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dsp/fast_math.h"
+#include "dsp/filter_design.h"
+#include "dsp/filter_record_layout.h"
+
+namespace {
+
+// A float is NaN or infinite exactly when all its exponent bits are set.
+constexpr uint32_t kExponentBits = 0x7F800000u;
+
+bool anyNonFinite(const float* words, int count) {
+    uint32_t found = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, words + i, sizeof bits);
+        found |= (uint32_t)((bits & kExponentBits) == kExponentBits);
+    }
+    return found != 0;
+}
+
+constexpr uint32_t kSlotMask = kRecordRingSlots - 1;
+
+// The slots from recentSlots before the write index up to the index itself:
+// the kernels store the index either of the slot just written or of the
+// one to write next, so both ends are covered.
+bool recentRingSlotsNonFinite(const FilterState& state, int ringStart, int recentSlots) {
+    const float* ring = state.w + ringStart;
+    int count = std::clamp(recentSlots + 1, 1, kRecordRingSlots);
+    uint32_t end = ((uint32_t)truncToInt(state.w[kRecordRingWriteWord]) & kSlotMask) + 1;
+    uint32_t begin = (end - (uint32_t)count) & kSlotMask;
+    if (begin < end) return anyNonFinite(ring + begin, (int)(end - begin));
+    return anyNonFinite(ring + begin, (int)((uint32_t)kRecordRingSlots - begin)) ||
+           anyNonFinite(ring, (int)end);
+}
+
+}  // namespace
+
+bool filterMemoryIsNonFinite(const FilterState& state, int recentSlots) {
+    const FilterRecordLayout* layout = filterRecordLayout(state);
+    if (!layout) return false;
+    const WordRange memory = layout->memory;
+    if (anyNonFinite(state.w + memory.first, memory.last - memory.first + 1)) return true;
+    return layout->ringStart != 0 &&
+           recentRingSlotsNonFinite(state, layout->ringStart, recentSlots);
+}
+
+bool recoverFilterRecord(FilterState& state, int recentSlots) {
+    if (!filterMemoryIsNonFinite(state, recentSlots)) return false;
+    resetFilterState(&state);
+    return true;
+}
+
+bool recoverDistortionMemory(Distortion& distortion) {
+    bool found = false;
+    for (float& memory : distortion.memory) {
+        if (!std::isfinite(memory)) {
+            memory = 0.0f;
+            found = true;
+        }
+    }
+    return found;
+}
