@@ -13,8 +13,7 @@ Engine::Engine()
     for (std::atomic<float>& value : params) value.store(0.0f, std::memory_order_relaxed);
     for (int p = 0; p < kProgramCount; ++p) {
         for (int i = 0; i < kParamCount; ++i) programs[(size_t)p].setValue(i, factoryBank[p].values[i]);
-        // Bytes 24..27 of the name field stay zero.
-        std::memcpy(programs[(size_t)p].name, factoryBank[p].name, kFactoryNameSize);
+        programs[(size_t)p].name.set(factoryBank[p].name);
     }
     selectProgram(0);
     reset();

@@ -12,7 +12,7 @@ namespace {
 
 void requireTerminatedNames(MxAudio& effect) {
     for (int p = 0; p < kProgramCount; ++p)
-        if (!std::memchr(effect.program(p).name, 0, kProgramNameSize)) __builtin_trap();
+        if (!std::memchr(effect.program(p).name.text().chars, 0, kProgramNameSize)) __builtin_trap();
 }
 
 }  // namespace

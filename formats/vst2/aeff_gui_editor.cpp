@@ -91,7 +91,7 @@ int AEffGUIEditor::currentProgram() {
 void AEffGUIEditor::programName(int index, char* text, int maxLength) {
     text[0] = 0;
     if (index >= 0 && index < kProgramCount)
-        copyTextLimited(text, audio().program(index).name, maxLength);
+        audio().program(index).name.copyTo(text, maxLength);
 }
 
 void AEffGUIEditor::programsChanged() {

@@ -48,15 +48,15 @@ VstInt32 MxAudio::getProgram() {
 }
 
 void MxAudio::setProgramName(char* name) {
-    copyTextLimited(program(getProgram()).name, name, kProgramNameSize - 1);
+    program(getProgram()).name.set(name);
 }
 
 void MxAudio::getProgramName(char* name) {
-    copyTextLimited(name, program(getProgram()).name, kHostProgramNameMax);
+    program(getProgram()).name.copyTo(name, kHostProgramNameMax);
 }
 
 bool MxAudio::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
     if (!isProgram(index)) return false;
-    copyTextLimited(text, program(index).name, kHostProgramNameMax);
+    program(index).name.copyTo(text, kHostProgramNameMax);
     return true;
 }

@@ -110,7 +110,8 @@ size_t encodeProgram(MxAudio& effect, std::span<uint8_t> buffer) {
     if (buffer.size() < kProgramFileSize) return 0;
     float values[kParamCount];
     for (int i = 0; i < kParamCount; ++i) values[i] = effect.getParameter(i);
-    putProgramChunk(buffer.data(), kProgramByteSize, effect.program(effect.getProgram()).name,
+    putProgramChunk(buffer.data(), kProgramByteSize,
+                    effect.program(effect.getProgram()).name.text().chars,
                     values);
     return kProgramFileSize;
 }
@@ -130,7 +131,8 @@ size_t encodeBank(MxAudio& effect, std::span<uint8_t> buffer) {
         const ProgramRecord& program = effect.program(p);
         float values[kParamCount];
         for (int i = 0; i < kParamCount; ++i) values[i] = program.value(i);
-        putProgramChunk(image + kBankProgramsAt + kProgramFileSize * (size_t)p, 0, program.name,
+        putProgramChunk(image + kBankProgramsAt + kProgramFileSize * (size_t)p, 0,
+                        program.name.text().chars,
                         values);
     }
     return kBankFileSize;
@@ -168,7 +170,9 @@ bool decodeBank(MxAudio& effect, const uint8_t* data, size_t length) {
         const uint8_t* chunk = data + p;
         int32_t count = getInt(chunk + kCountAt);
         ProgramRecord& program = effect.program(i);
-        nameFromField(program.name, chunk + kNameAt);
+        char name[kProgramNameSize];
+        nameFromField(name, chunk + kNameAt);
+        program.name.set(name);
         int stored = (int)std::clamp<int32_t>(count, 0, kParamCount);
         for (int k = 0; k < stored; ++k) {
             size_t at = kValuesAt + 4 * (size_t)k;

@@ -246,7 +246,7 @@ TEST_F(EditorFiles, SaveButtonsWriteTheFilesOncePerPress) {
 TEST_F(EditorFiles, ABankLoadShowsTheNewNamesAtOnce) {
     auto other = makeAudio();
     for (int i = 0; i < kProgramCount; ++i)
-        std::snprintf(other->program(i).name, kProgramNameSize, "Loaded %d", i);
+        other->program(i).name.set(("Loaded " + std::to_string(i)).c_str());
     other->program(0).setValue(kParamCutoff, 0.125f);
     std::vector<uint8_t> image(kBankFileSize);
     ASSERT_EQ(encodeBank(*other, image), kBankFileSize);
@@ -268,7 +268,7 @@ TEST_F(EditorFiles, ABankLoadShowsTheNewNamesAtOnce) {
 
 TEST_F(EditorFiles, AProgramLoadRenamesTheCurrentEntry) {
     auto other = makeAudio();
-    std::snprintf(other->program(0).name, kProgramNameSize, "From file");
+    other->program(0).name.set("From file");
     other->setParameter(kParamReso, 0.9f);
     std::vector<uint8_t> image(kProgramFileSize);
     ASSERT_EQ(encodeProgram(*other, image), kProgramFileSize);

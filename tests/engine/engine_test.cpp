@@ -69,7 +69,7 @@ TEST(Engine, StartsOnTheFirstFactoryProgram) {
     auto engine = std::make_unique<Engine>();
     EXPECT_EQ(engine->currentProgram(), 0);
     for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(engine->parameter(i), factoryBank[0].values[i]);
-    EXPECT_STREQ(engine->program(99).name, factoryBank[99].name);
+    EXPECT_STREQ(engine->program(99).name.text().chars, factoryBank[99].name);
     EXPECT_EQ(engine->parameter(-1), 0.0f);
     EXPECT_EQ(engine->parameter(kParamCount), 0.0f);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "driver_fixture.h"
@@ -78,6 +79,38 @@ TEST(Concurrency, ProgramSelectionOnTwoThreadsLeavesEveryProgramAsItWas) {
     for (int p = 0; p < kProgramCount; ++p)
         for (int i = 0; i < kParamCount; ++i) changed += fx->program(p).value(i) != before[p][i];
     EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A host renames the current program on one thread while another reads the
+// names: every name read is one of the two, or a mix of their 4-byte words,
+// and always terminated within its field.
+TEST(Concurrency, RenamingWhileTheNamesAreRead) {
+    auto fx = makeEffect();
+    fx->setProgram(4);
+    char first[] = "aaaaaaaaaaaaaaaaaaaaaaaaaa";
+    char second[] = "bbbbbbbbbbb";
+    fx->setProgramName(first);
+    std::atomic<bool> done{false};
+    std::thread ui([&] {
+        for (int k = 0; !done.load(); ++k) fx->setProgramName(k % 2 ? first : second);
+    });
+    int badNames = 0;
+    for (int k = 0; k < 20000; ++k) {
+        char text[kVstMaxProgNameLen + 8];
+        std::memset(text, 'x', sizeof text);
+        bool good = fx->getProgramNameIndexed(0, 4, text);
+        const size_t length = strnlen(text, sizeof text);
+        good = good && length <= (size_t)kHostProgramNameMax && length >= 11;
+        for (size_t i = 0; i < length; ++i) good = good && (text[i] == 'a' || text[i] == 'b');
+        badNames += !good;
+    }
+    done.store(true);
+    ui.join();
+    EXPECT_EQ(badNames, 0);
 }
 
 }  // namespace

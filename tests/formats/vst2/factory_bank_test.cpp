@@ -148,7 +148,7 @@ TEST(FactoryBank, EveryProgramHasItsDocumentedNameAndValues) {
     auto fx = makeEffect();
     for (int p = 0; p < kProgramCount; ++p) {
         EXPECT_STREQ(factoryBank[p].name, bank[p].name.c_str()) << "program " << p;
-        EXPECT_STREQ(fx->program(p).name, bank[p].name.c_str()) << "program " << p;
+        EXPECT_STREQ(fx->program(p).name.text().chars, bank[p].name.c_str()) << "program " << p;
         for (int i = 0; i < kParamCount; ++i) {
             EXPECT_EQ(factoryBank[p].values[i], bank[p].values[i]) << p << "/" << i;
             EXPECT_EQ(fx->program(p).value(i), bank[p].values[i]) << p << "/" << i;
@@ -159,10 +159,11 @@ TEST(FactoryBank, EveryProgramHasItsDocumentedNameAndValues) {
 TEST(FactoryBank, NameFieldsEndInZeros) {
     auto fx = makeEffect();
     for (int p = 0; p < kProgramCount; ++p) {
-        size_t length = std::strlen(fx->program(p).name);
+        const ProgramName::Text name = fx->program(p).name.text();
+        size_t length = std::strlen(name.chars);
         ASSERT_LT(length, (size_t)kFactoryNameSize);
         for (size_t b = length; b < (size_t)kProgramNameSize; ++b)
-            EXPECT_EQ(fx->program(p).name[b], 0) << "program " << p << " byte " << b;
+            EXPECT_EQ(name.chars[b], 0) << "program " << p << " byte " << b;
     }
 }
 

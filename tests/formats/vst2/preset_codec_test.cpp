@@ -55,8 +55,7 @@ void editEveryProgram(MxAudio& fx) {
         for (int i = 0; i < kParamCount; ++i)
             fx.program(p).setValue(i, (float)(p * kParamCount + i) / 1000.0f - 0.3f);
         std::string name = "Edited " + std::to_string(p);
-        std::memset(fx.program(p).name, 0, kProgramNameSize);
-        std::memcpy(fx.program(p).name, name.c_str(), name.size());
+        fx.program(p).name.set(name.c_str());
     }
 }
 
@@ -64,7 +63,7 @@ void editEveryProgram(MxAudio& fx) {
 struct Snapshot {
     explicit Snapshot(MxAudio& fx) : program(fx.getProgram()) {
         for (int p = 0; p < kProgramCount; ++p) {
-            names.emplace_back(fx.program(p).name);
+            names.emplace_back(fx.program(p).name.text().chars);
             for (int i = 0; i < kParamCount; ++i) values.push_back(fx.program(p).value(i));
         }
         for (int i = 0; i < kParamCount; ++i) params.push_back(fx.getParameter(i));
@@ -173,12 +172,12 @@ TEST(PresetCodec, ProgramRoundTripIntoTheCurrentProgram) {
     FakeHost::calls.clear();
     ASSERT_TRUE(decodeProgram(*target, image.data(), image.size()));
     EXPECT_EQ(target->getProgram(), 17);
-    EXPECT_STREQ(target->program(17).name, "My own sound");
+    EXPECT_STREQ(target->program(17).name.text().chars, "My own sound");
     for (int i = 0; i < kParamCount; ++i) {
         EXPECT_EQ(target->getParameter(i), 0.01f * (float)i - 0.02f) << i;
         EXPECT_EQ(target->program(17).value(i), 0.01f * (float)i - 0.02f) << i;
     }
-    EXPECT_STREQ(target->program(3).name, factoryBank[3].name);
+    EXPECT_STREQ(target->program(3).name.text().chars, factoryBank[3].name);
     EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
     EXPECT_EQ(programImage(*target), image);
 }
@@ -245,7 +244,7 @@ TEST(PresetCodec, ABankReadAsAProgramGivesAnEmptyNameAndZeros) {
     fx->setProgram(9);
     ASSERT_TRUE(decodeProgram(*fx, image.data(), image.size()));
     EXPECT_EQ(fx->getProgram(), 9);
-    EXPECT_STREQ(fx->program(9).name, "");
+    EXPECT_STREQ(fx->program(9).name.text().chars, "");
     for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(fx->getParameter(i), 0.0f) << i;
 }
 
@@ -276,7 +275,7 @@ TEST(PresetCodec, BankChunksWithThirteenValues) {
     auto fx = makeEffect();
     ASSERT_TRUE(decodeBank(*fx, image.data(), image.size()));
     for (int p = 0; p < 100; ++p) {
-        EXPECT_EQ(fx->program(p).name, "Thirteen " + std::to_string(p));
+        EXPECT_EQ(fx->program(p).name.text().chars, "Thirteen " + std::to_string(p));
         for (int k = 0; k < kParamCount; ++k)
             ASSERT_EQ(fx->program(p).value(k), p + k / 16.0f) << p << ":" << k;
     }
@@ -346,10 +345,10 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     Bytes chunkNegative = bank;
     putBig(chunkNegative, 156 + 104 + 24, (uint32_t)-14);  // would point back at itself
     ASSERT_TRUE(decodeBank(*third, chunkNegative.data(), chunkNegative.size()));
-    EXPECT_STREQ(third->program(0).name, "Edited 0");
-    EXPECT_STREQ(third->program(1).name, "Edited 1");
+    EXPECT_STREQ(third->program(0).name.text().chars, "Edited 0");
+    EXPECT_STREQ(third->program(1).name.text().chars, "Edited 1");
     EXPECT_EQ(third->program(1).value(0), factoryBank[1].values[0]);
-    EXPECT_STREQ(third->program(2).name, factoryBank[2].name);
+    EXPECT_STREQ(third->program(2).name.text().chars, factoryBank[2].name);
 
     // Chunk 0 with a huge value count: 12 values, then the next chunk lies
     // far beyond the data.
@@ -358,7 +357,7 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     putBig(chunkHuge, 156 + 24, 0x7FFFFFFF);
     ASSERT_TRUE(decodeBank(*fourth, chunkHuge.data(), chunkHuge.size()));
     EXPECT_EQ(fourth->program(0).value(11), source->program(0).value(11));
-    EXPECT_STREQ(fourth->program(1).name, factoryBank[1].name);
+    EXPECT_STREQ(fourth->program(1).name.text().chars, factoryBank[1].name);
 
     // A negative value count in a single-program image: the name only.
     source->setProgram(8);
@@ -366,7 +365,7 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     putBig(program, 24, 0x80000000);
     auto fifth = makeEffect();
     ASSERT_TRUE(decodeProgram(*fifth, program.data(), program.size()));
-    EXPECT_STREQ(fifth->program(0).name, "Edited 8");
+    EXPECT_STREQ(fifth->program(0).name.text().chars, "Edited 8");
     EXPECT_EQ(fifth->getParameter(0), factoryBank[0].values[0]);
 }
 
@@ -378,9 +377,9 @@ TEST(PresetCodec, UnterminatedNamesEndInsideTheirField) {
     std::memset(&program[28], 'n', 28);
     std::memset(&bank[156 + 28], 'b', 28);
     ASSERT_TRUE(decodeProgram(*fx, program.data(), program.size()));
-    EXPECT_EQ(std::string(fx->program(0).name), std::string(27, 'n'));
+    EXPECT_EQ(std::string(fx->program(0).name.text().chars), std::string(27, 'n'));
     ASSERT_TRUE(decodeBank(*fx, bank.data(), bank.size()));
-    EXPECT_EQ(std::string(fx->program(0).name), std::string(27, 'b'));
+    EXPECT_EQ(std::string(fx->program(0).name.text().chars), std::string(27, 'b'));
 }
 
 // Every prefix of a program image, each in a buffer of exactly its length:
@@ -402,7 +401,7 @@ TEST(PresetCodec, TruncatedProgramImagesApplyWhatIsWhole) {
         Bytes prefix(image.begin(), image.begin() + (long)length);
         bool accepted = decodeProgram(*fx, prefix.data(), prefix.size());
         EXPECT_EQ(accepted, length >= 20);
-        EXPECT_STREQ(fx->program(0).name, length >= 56 ? "Short" : "Before");
+        EXPECT_STREQ(fx->program(0).name.text().chars, length >= 56 ? "Short" : "Before");
         for (int i = 0; i < kParamCount; ++i) {
             bool present = length >= 60 + 4 * (size_t)i;
             ASSERT_EQ(fx->getParameter(i), present ? -1.0f - (float)i : 0.5f) << i;
@@ -418,7 +417,7 @@ TEST(PresetCodec, TruncatedBankImagesApplyWhatIsWhole) {
     auto fx = makeEffect();
     for (size_t length = 0; length <= image.size(); ++length) {
         for (int p = 0; p < kProgramCount; ++p) {
-            std::memcpy(fx->program(p).name, "Old", 4);
+            fx->program(p).name.set("Old");
             for (int i = 0; i < kParamCount; ++i) fx->program(p).setValue(i, 9.0f);
         }
         fx->setProgram(5);
@@ -429,7 +428,7 @@ TEST(PresetCodec, TruncatedBankImagesApplyWhatIsWhole) {
         for (int p = 0; p < kProgramCount; ++p) {
             size_t chunk = 156 + 104 * (size_t)p;
             std::string expectedName = length >= chunk + 56 ? "Edited " + std::to_string(p) : "Old";
-            ASSERT_EQ(fx->program(p).name, expectedName) << length << " program " << p;
+            ASSERT_EQ(fx->program(p).name.text().chars, expectedName) << length << " program " << p;
             for (int i = 0; i < kParamCount; ++i) {
                 bool present = length >= chunk + 60 + 4 * (size_t)i;
                 ASSERT_EQ(fx->program(p).value(i), present ? source->program(p).value(i) : 9.0f)

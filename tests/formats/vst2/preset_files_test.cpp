@@ -122,7 +122,7 @@ TEST_F(PresetFiles, ProgramSavedAndLoadedBack) {
     chooser.willChoose(at("one.fxp"));
     ASSERT_EQ(loadProgramFile(*other, chooser), PresetFileResult::done);
     EXPECT_EQ(other->getProgram(), 30);
-    EXPECT_STREQ(other->program(30).name, "Saved one");
+    EXPECT_STREQ(other->program(30).name.text().chars, "Saved one");
     EXPECT_EQ(other->getParameter(kParamCutoff), 0.123f);
     EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
 }

@@ -123,13 +123,13 @@ TEST(Programs, NamesKeep27CharactersAndHostsSee23) {
     fx->setProgram(7);
     char longName[] = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
     fx->dispatcher(effSetProgramName, 0, 0, longName, 0.0f);
-    EXPECT_EQ(std::string(fx->program(7).name), "abcdefghijklmnopqrstuvwxyz0");
+    EXPECT_EQ(std::string(fx->program(7).name.text().chars), "abcdefghijklmnopqrstuvwxyz0");
     EXPECT_EQ(programName(*fx), "abcdefghijklmnopqrstuvw");
 
     char buffer[kVstMaxProgNameLen];
     EXPECT_EQ(fx->dispatcher(effGetProgramNameIndexed, 7, 0, buffer, 0.0f), 1);
     EXPECT_STREQ(buffer, "abcdefghijklmnopqrstuvw");
-    EXPECT_STREQ(fx->program(6).name, "LP Elliptic");
+    EXPECT_STREQ(fx->program(6).name.text().chars, "LP Elliptic");
 
     char shortName[] = "Mine";
     fx->setProgramName(shortName);
