@@ -32,7 +32,7 @@ inline std::vector<float> sawChordSignal(int frames, uint32_t seed) {
     for (int i = 0; i < frames; ++i) {
         phase += 10713070u + seed;
         noise = noise * 1664525u + 1013904223u;
-        x[i] = (float)(int32_t)phase * 1e-10f + (float)((int32_t)noise >> 8) * 1e-9f;
+        x[(size_t)i] = (float)(int32_t)phase * 1e-10f + (float)((int32_t)noise >> 8) * 1e-9f;
     }
     return x;
 }

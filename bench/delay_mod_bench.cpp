@@ -34,7 +34,7 @@ void glideAfterDesign(benchmark::State& bench, int code) {
             int n = kBlock - start < 44 ? kBlock - start : 44;
             cutoff = cutoff > 0.6f ? 0.4f : cutoff + 0.001f;
             designFilter(44100, code, cutoff, 0.5f, state.get());
-            std::memcpy(buffer.data() + start, input.data() + start, sizeof(float) * n);
+            std::memcpy(buffer.data() + start, input.data() + start, sizeof(float) * (size_t)n);
             kernel(buffer.data() + start, n, state.get());
         }
         benchmark::DoNotOptimize(buffer.data());

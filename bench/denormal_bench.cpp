@@ -67,7 +67,8 @@ void runMinute(benchmark::State& state, Setting setting, bool silence) {
         fx->setParameter(kParamMix, 1.0f);
         Noise noise;
         for (long done = 0; done < kLoudFrames; done += kBlock) {
-            for (int j = 0; j < kBlock; ++j) left[j] = noise.next(), right[j] = noise.next();
+            for (int j = 0; j < kBlock; ++j)
+                left[(size_t)j] = noise.next(), right[(size_t)j] = noise.next();
             fx->processReplacing(channels, channels, kBlock);
         }
         subnormalOutputs = 0;
@@ -75,8 +76,8 @@ void runMinute(benchmark::State& state, Setting setting, bool silence) {
 
         for (long done = 0; done < kMinuteFrames; done += kBlock) {
             for (int j = 0; j < kBlock; ++j) {
-                left[j] = silence ? 0.0f : noise.next();
-                right[j] = silence ? 0.0f : noise.next();
+                left[(size_t)j] = silence ? 0.0f : noise.next();
+                right[(size_t)j] = silence ? 0.0f : noise.next();
             }
             fx->processReplacing(channels, channels, kBlock);
             subnormalOutputs +=

@@ -23,8 +23,8 @@ void ProcessReplacingOff(benchmark::State& state) {
     fx->setParameter(kParamFiltType, 0.005f);  // "off"
     std::vector<float> left(kFrames), right(kFrames);
     for (int j = 0; j < kFrames; ++j) {
-        left[j] = 0.25f * (float)(j % 100) / 100.0f;
-        right[j] = -left[j];
+        left[(size_t)j] = 0.25f * (float)(j % 100) / 100.0f;
+        right[(size_t)j] = -left[(size_t)j];
     }
     float* channels[2] = {left.data(), right.data()};
     // Settle the smoothing first, so the measurement sees the steady state.

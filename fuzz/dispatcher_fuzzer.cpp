@@ -33,7 +33,7 @@ namespace {
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    Reader(const uint8_t* input, size_t length) : data(input), size(length) {}
     bool has(size_t bytes) const { return size - at >= bytes; }
     // Past the end every byte reads as 0.
     uint8_t byte() { return at < size ? data[at++] : 0; }
@@ -172,8 +172,8 @@ VstEvents* eventsFrom(Reader& in, Buffers& buffers) {
 void process(AEffect* effect, int frames) {
     static std::vector<float> left(kMaxFrames), right(kMaxFrames);
     for (int j = 0; j < frames; ++j) {
-        left[j] = 0.5f * std::sin(0.05f * (float)j);
-        right[j] = -0.25f * std::sin(0.031f * (float)j);
+        left[(size_t)j] = 0.5f * std::sin(0.05f * (float)j);
+        right[(size_t)j] = -0.25f * std::sin(0.031f * (float)j);
     }
     float* channels[2] = {left.data(), right.data()};
     effect->processReplacing(effect, channels, channels, frames);

@@ -24,7 +24,7 @@ struct SysexEvent {
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    Reader(const uint8_t* input, size_t length) : data(input), size(length) {}
     bool has(size_t bytes) const { return size - at >= bytes; }
     uint8_t byte() { return data[at++]; }
     int32_t int32() {
@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         int frames = (in.byte() | (in.byte() << 8)) & kMaxBlock;
         for (int j = 0; j < frames; ++j) {
-            left[j] = 0.5f * (float)((j % 64) - 32) / 32.0f;
-            right[j] = -left[j];
+            left[(size_t)j] = 0.5f * (float)((j % 64) - 32) / 32.0f;
+            right[(size_t)j] = -left[(size_t)j];
         }
         float* channels[2] = {left.data(), right.data()};
         effect->processReplacing(channels, channels, frames);

@@ -36,7 +36,7 @@ constexpr float kValues[16] = {kNaN, -kNaN,  kInf,   -kInf,    -1.0f,   -1e30f, 
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    Reader(const uint8_t* input, size_t length) : data(input), size(length) {}
     bool has(size_t bytes) const { return size - at >= bytes; }
     // Past the end every byte reads as 0.
     uint8_t byte() { return at < size ? data[at++] : 0; }
@@ -91,14 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         int frames = (int)(in.raw(2) & kMaxFrames);
         for (int j = 0; j < frames; ++j) {
-            left[j] = 0.5f * std::sin(0.03f * (float)j);
-            right[j] = 0.5f * std::cos(0.021f * (float)j);
+            left[(size_t)j] = 0.5f * std::sin(0.03f * (float)j);
+            right[(size_t)j] = 0.5f * std::cos(0.021f * (float)j);
         }
         float* channels[2] = {left.data(), right.data()};
         effect->processReplacing(channels, channels, frames);
         if (boundedSoFar)
             for (int j = 0; j < frames; ++j)
-                if (!std::isfinite(left[j]) || !std::isfinite(right[j])) __builtin_trap();
+                if (!std::isfinite(left[(size_t)j]) || !std::isfinite(right[(size_t)j]))
+                    __builtin_trap();
 
         for (int index = 0; index < kParamCount; ++index) {
             char text[256] = {};

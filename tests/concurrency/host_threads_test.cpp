@@ -90,13 +90,14 @@ protected:
             }
             dispatch(effProcessEvents, 0, 0, events.events());
             for (int j = 0; j < frames; ++j) {
-                left[j] = 0.5f * std::sin(0.01f * (float)(block * 31 + j));
-                right[j] = 0.25f * std::sin(0.013f * (float)(block * 17 + j));
+                left[(size_t)j] = 0.5f * std::sin(0.01f * (float)(block * 31 + j));
+                right[(size_t)j] = 0.25f * std::sin(0.013f * (float)(block * 17 + j));
             }
             float* channels[2] = {left.data(), right.data()};
             effect->processReplacing(effect, channels, channels, frames);
             for (int j = 0; j < frames; ++j)
-                if (!std::isfinite(left[j]) || !std::isfinite(right[j])) return false;
+                if (!std::isfinite(left[(size_t)j]) || !std::isfinite(right[(size_t)j]))
+                    return false;
         }
         return true;
     }

@@ -15,8 +15,8 @@ void directDft(const std::vector<float>& x, int k, double& re, double& im) {
     re = im = 0.0;
     for (int t = 0; t < n; ++t) {
         const double angle = -2.0 * 3.141592653589793 * (double)k * (double)t / (double)n;
-        re += x[t] * std::cos(angle);
-        im += x[t] * std::sin(angle);
+        re += x[(size_t)t] * std::cos(angle);
+        im += x[(size_t)t] * std::sin(angle);
     }
     re /= n;
     im /= n;
@@ -26,7 +26,7 @@ TEST(RealFft, MatchesTheDirectTransformOfRandomData) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
     for (int n : {2, 4, 8, 16, 32, 64, 512, 1024}) {
-        std::vector<float> x(n);
+        std::vector<float> x((size_t)n);
         for (float& v : x) v = uniform(random);
         std::vector<float> y = x;
         realFft(y.data(), n);
@@ -34,9 +34,9 @@ TEST(RealFft, MatchesTheDirectTransformOfRandomData) {
         for (int k = 0; k <= n / 2; ++k) {
             directDft(x, k, re, im);
             // The fast cosine is good to about 2e-5 near ±1 radian and beyond.
-            EXPECT_NEAR(y[k], re, 2e-5) << "n " << n << " Re X_" << k;
+            EXPECT_NEAR(y[(size_t)k], re, 2e-5) << "n " << n << " Re X_" << k;
             if (k >= 1 && k < n / 2) {
-                EXPECT_NEAR(y[n - k], im, 2e-5) << "n " << n << " Im X_" << k;
+                EXPECT_NEAR(y[(size_t)(n - k)], im, 2e-5) << "n " << n << " Im X_" << k;
             }
         }
     }
@@ -46,8 +46,8 @@ TEST(RealFft, AUnitImpulseHasAFlatSpectrum) {
     std::vector<float> x(512, 0.0f);
     x[0] = 1.0f;
     realFft(x.data(), 512);
-    for (int k = 0; k <= 256; ++k) EXPECT_FLOAT_EQ(x[k], 1.0f / 512.0f) << k;
-    for (int k = 257; k < 512; ++k) EXPECT_EQ(x[k], 0.0f) << k;
+    for (int k = 0; k <= 256; ++k) EXPECT_FLOAT_EQ(x[(size_t)k], 1.0f / 512.0f) << k;
+    for (int k = 257; k < 512; ++k) EXPECT_EQ(x[(size_t)k], 0.0f) << k;
 }
 
 TEST(RealFft, LengthsThatAreNoPowerOfTwoLeaveTheDataAlone) {

@@ -17,7 +17,7 @@ using namespace editortest;
 constexpr int kColumns = 180;
 
 std::vector<int32_t> responseOf(MxAudio& audio, int count = kColumns) {
-    std::vector<int32_t> heights(count, -12345);
+    std::vector<int32_t> heights((size_t)count, -12345);
     audio.engine().getResponse(heights.data(), count);
     return heights;
 }
@@ -43,7 +43,7 @@ double hertzOf(float position) {
 int firstColumnBelowFlat(const std::vector<int32_t>& h, bool fromLeft) {
     for (int i = 0; i < (int)h.size(); ++i) {
         const int c = fromLeft ? i : (int)h.size() - 1 - i;
-        if (h[c] < 65 - 9) return c;
+        if (h[(size_t)c] < 65 - 9) return c;
     }
     return -1;
 }
@@ -58,8 +58,8 @@ TEST(Response, WritesAtMostTheColumnsItsBinsCover) {
     auto audio = makeAudio();
     audio->setParameter(kParamFiltType, 0.005f);
     std::vector<int32_t> heights = responseOf(*audio, 300);
-    for (int c = 0; c < kMaxResponseColumns; ++c) EXPECT_EQ(heights[c], 65) << c;
-    for (int c = kMaxResponseColumns; c < 300; ++c) EXPECT_EQ(heights[c], -12345) << c;
+    for (int c = 0; c < kMaxResponseColumns; ++c) EXPECT_EQ(heights[(size_t)c], 65) << c;
+    for (int c = kMaxResponseColumns; c < 300; ++c) EXPECT_EQ(heights[(size_t)c], -12345) << c;
     audio->engine().getResponse(heights.data(), 0);
     audio->engine().getResponse(heights.data(), -5);
     audio->engine().getResponse(nullptr, 10);
@@ -141,13 +141,13 @@ TEST_P(CutoffOnTheAxis, BendsWhereTheCutoffLies) {
     ASSERT_LT(cutoffColumn, kColumns - 30);
     const int passColumn = c.lowPass ? cutoffColumn - 30 : cutoffColumn + 30;
     const int stopColumn = c.lowPass ? cutoffColumn + 30 : cutoffColumn - 30;
-    EXPECT_NEAR(h[passColumn], 65, 3) << "pass band";
-    EXPECT_LT(h[stopColumn], 65 - 40) << "stop band";
+    EXPECT_NEAR(h[(size_t)passColumn], 65, 3) << "pass band";
+    EXPECT_LT(h[(size_t)stopColumn], 65 - 40) << "stop band";
     const int bend = firstColumnBelowFlat(h, c.lowPass);
     EXPECT_NEAR(bend, cutoffColumn, 6);
     // Monotonic into the stop band.
     for (int i = cutoffColumn; i != stopColumn; i += c.lowPass ? 1 : -1)
-        EXPECT_GE(h[i], h[i + (c.lowPass ? 1 : -1)]) << i;
+        EXPECT_GE(h[(size_t)i], h[(size_t)(i + (c.lowPass ? 1 : -1))]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Response, CutoffOnTheAxis,
@@ -169,12 +169,12 @@ TEST(ResponseScale, MagnitudesBecomeHeights) {
 
 TEST(ResponseScale, ColumnsInterpolateBetweenNeighbouringBins) {
     std::vector<int32_t> bins(512, 0);
-    for (int k = 0; k < 512; ++k) bins[k] = 10 * k;
+    for (int k = 0; k < 512; ++k) bins[(size_t)k] = 10 * k;
     std::vector<int32_t> columns(kMaxResponseColumns);
     sampleColumns(bins.data(), columns.data(), kMaxResponseColumns);
     float x = 1.1f;
     for (int c = 0; c < kMaxResponseColumns; ++c) {
-        EXPECT_NEAR(columns[c], 10.0f * x, 1.0f) << c;  // a straight line through the bins
+        EXPECT_NEAR(columns[(size_t)c], 10.0f * x, 1.0f) << c;  // a straight line through the bins
         x *= 1.03f;
     }
     EXPECT_EQ(columns[0], 11);

@@ -17,7 +17,7 @@ constexpr float kFiltTypeOff = 0.005f;  // menu entry 0, "off"
 constexpr float kDistTypeNone = 0.5f;   // type 49: no distortion processing
 
 struct StereoBuffer {
-    explicit StereoBuffer(int frames) : left(frames), right(frames) {}
+    explicit StereoBuffer(int frames) : left((size_t)frames), right((size_t)frames) {}
     float** channels() {
         pointers[0] = left.data();
         pointers[1] = right.data();
@@ -31,8 +31,8 @@ struct StereoBuffer {
 inline StereoBuffer testSignal(int frames, float scale = 0.001f) {
     StereoBuffer buffer(frames);
     for (int j = 0; j < frames; ++j) {
-        buffer.left[j] = scale * (float)((j % 997) - 498);
-        buffer.right[j] = -0.5f * scale * (float)((j % 613) - 306) + 0.25f;
+        buffer.left[(size_t)j] = scale * (float)((j % 997) - 498);
+        buffer.right[(size_t)j] = -0.5f * scale * (float)((j % 613) - 306) + 0.25f;
     }
     return buffer;
 }

@@ -147,11 +147,12 @@ TEST(FactoryBank, EveryProgramHasItsDocumentedNameAndValues) {
     ASSERT_EQ(bank.size(), (size_t)kProgramCount);
     auto fx = makeEffect();
     for (int p = 0; p < kProgramCount; ++p) {
-        EXPECT_STREQ(factoryBank[p].name, bank[p].name.c_str()) << "program " << p;
-        EXPECT_STREQ(fx->program(p).name.text().chars, bank[p].name.c_str()) << "program " << p;
+        const DocumentedProgram& documented = bank[(size_t)p];
+        EXPECT_STREQ(factoryBank[p].name, documented.name.c_str()) << "program " << p;
+        EXPECT_STREQ(fx->program(p).name.text().chars, documented.name.c_str()) << "program " << p;
         for (int i = 0; i < kParamCount; ++i) {
-            EXPECT_EQ(factoryBank[p].values[i], bank[p].values[i]) << p << "/" << i;
-            EXPECT_EQ(fx->program(p).value(i), bank[p].values[i]) << p << "/" << i;
+            EXPECT_EQ(factoryBank[p].values[i], documented.values[i]) << p << "/" << i;
+            EXPECT_EQ(fx->program(p).value(i), documented.values[i]) << p << "/" << i;
         }
     }
 }

@@ -18,7 +18,7 @@ TEST_F(DriverTest, MixOneStillAddsZeroTimesTheDrySignal) {
 
     setRandomState(12345u);
     StereoBuffer wet = in;
-    for (int j = 0; j < 64; ++j) {
+    for (size_t j = 0; j < 64; ++j) {
         wet.left[j] = in.left[j] + randomUniform(-0.00001f, 0.00001f);
         wet.right[j] = in.right[j] + randomUniform(-0.00001f, 0.00001f);
     }
@@ -26,7 +26,7 @@ TEST_F(DriverTest, MixOneStillAddsZeroTimesTheDrySignal) {
     StereoBuffer out(64);
     fx->processReplacing(in.channels(), out.channels(), 64);
 
-    for (int j = 0; j < 64; ++j) {
+    for (size_t j = 0; j < 64; ++j) {
         float left = 1.0f * wet.left[j] + 0.0f * in.left[j];
         float right = 1.0f * wet.right[j] + 0.0f * in.right[j];
         ASSERT_EQ(std::memcmp(&out.left[j], &left, sizeof left), 0) << j;

@@ -51,21 +51,21 @@ public:
     // frames of input, bad at frame injectAt; answers the frame after the
     // last left output sample that was non-finite or beyond limit (0: none).
     long run(long frames, long injectAt, float bad, float limit) {
-        std::vector<float> left(settings.blockSize), right(settings.blockSize);
+        std::vector<float> left((size_t)settings.blockSize), right((size_t)settings.blockSize);
         long settledFrom = 0;
         for (long start = 0; start < frames; start += settings.blockSize) {
             int count = (int)std::min<long>(settings.blockSize, frames - start);
             for (int j = 0; j < count; ++j) {
                 seed = seed * 1664525u + 1013904223u;
-                left[j] = 0.5f * ((float)(seed >> 8) / 16777216.0f - 0.5f);
-                right[j] = -left[j];
-                if (start + j == injectAt) left[j] = bad;
+                left[(size_t)j] = 0.5f * ((float)(seed >> 8) / 16777216.0f - 0.5f);
+                right[(size_t)j] = -left[(size_t)j];
+                if (start + j == injectAt) left[(size_t)j] = bad;
             }
             float* channels[2] = {left.data(), right.data()};
             fx->processReplacing(channels, channels, count);
             for (int j = 0; j < count; ++j) {
-                if (!(std::fabs(left[j]) <= limit)) settledFrom = start + j + 1;
-                if (!std::isfinite(right[j])) rightWentBad = true;
+                if (!(std::fabs(left[(size_t)j]) <= limit)) settledFrom = start + j + 1;
+                if (!std::isfinite(right[(size_t)j])) rightWentBad = true;
             }
         }
         return settledFrom;
@@ -162,8 +162,8 @@ TEST(NonFiniteRecovery, FiniteMemoryIsLeftUntouched) {
         fx->setParameter(kParamDistType, menuValue(entry % kDistortionTypeCount));
         for (int block = 0; block < 20; ++block) {
             for (int j = 0; j < 300; ++j) {
-                left[j] = std::sin(0.05f * (float)(block * 300 + j));
-                right[j] = 0.7f * left[j];
+                left[(size_t)j] = std::sin(0.05f * (float)(block * 300 + j));
+                right[(size_t)j] = 0.7f * left[(size_t)j];
             }
             float* channels[2] = {left.data(), right.data()};
             fx->processReplacing(channels, channels, 300);

@@ -79,11 +79,11 @@ TEST(PresetCodec, ProgramZeroAfterCreationByteForByte) {
     Bytes image = programImage(*fx);
 
     Bytes expected = text("CcnK");
-    for (uint8_t b : {0, 0, 0, 0x60}) expected.push_back(b);
+    expected.insert(expected.end(), {0, 0, 0, 0x60});
     for (uint8_t b : text("FxCk")) expected.push_back(b);
-    for (uint8_t b : {0, 0, 0, 1}) expected.push_back(b);
+    expected.insert(expected.end(), {0, 0, 0, 1});
     for (uint8_t b : text("VRNK")) expected.push_back(b);
-    for (uint8_t b : {0, 0, 0, 1, 0, 0, 0, 0x0C}) expected.push_back(b);
+    expected.insert(expected.end(), {0, 0, 0, 1, 0, 0, 0, 0x0C});
     for (uint8_t b : text("LP 30dB")) expected.push_back(b);
     expected.resize(56, 0);
     expected.resize(kProgramFileSize);
@@ -270,14 +270,15 @@ TEST(PresetCodec, BankChunksWithThirteenValues) {
         putBig(image, at + 24, 13);
         std::string name = "Thirteen " + std::to_string(p);
         std::memcpy(&image[at + 28], name.c_str(), name.size());
-        for (int k = 0; k < 13; ++k) putBig(image, at + 56 + 4 * (size_t)k, bitsOf(p + k / 16.0f));
+        for (int k = 0; k < 13; ++k)
+            putBig(image, at + 56 + 4 * (size_t)k, bitsOf((float)p + (float)k / 16.0f));
     }
     auto fx = makeEffect();
     ASSERT_TRUE(decodeBank(*fx, image.data(), image.size()));
     for (int p = 0; p < 100; ++p) {
         EXPECT_EQ(fx->program(p).name.text().chars, "Thirteen " + std::to_string(p));
         for (int k = 0; k < kParamCount; ++k)
-            ASSERT_EQ(fx->program(p).value(k), p + k / 16.0f) << p << ":" << k;
+            ASSERT_EQ(fx->program(p).value(k), (float)p + (float)k / 16.0f) << p << ":" << k;
     }
 }
 
@@ -312,7 +313,7 @@ TEST(PresetCodec, OnlyMagicAndIdAreChecked) {
     auto fx = makeEffect();
     fx->setParameter(kParamReso, 0.3f);
     Bytes image = programImage(*fx);
-    for (size_t at : {4, 8, 12, 20}) putBig(image, at, 0xDEADBEEF);
+    for (size_t at : {4u, 8u, 12u, 20u}) putBig(image, at, 0xDEADBEEF);
     fx->setParameter(kParamReso, 0.9f);
     ASSERT_TRUE(decodeProgram(*fx, image.data(), image.size()));
     EXPECT_EQ(fx->getParameter(kParamReso), 0.3f);

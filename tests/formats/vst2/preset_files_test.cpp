@@ -98,12 +98,13 @@ TEST_F(PresetFiles, DialogsGetTheirKindAndFilterLists) {
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(chooser.asked[i].kind, kinds[i]);
-        ASSERT_EQ(chooser.asked[i].filters.size(), 2u);
-        EXPECT_STREQ(chooser.asked[i].filters[0].description, texts[i][0]);
-        EXPECT_STREQ(chooser.asked[i].filters[0].pattern, texts[i][1]);
-        EXPECT_STREQ(chooser.asked[i].filters[1].description, texts[i][2]);
-        EXPECT_STREQ(chooser.asked[i].filters[1].pattern, texts[i][3]);
+        const ScriptedFileChooser::Request& asked = chooser.asked[(size_t)i];
+        EXPECT_EQ(asked.kind, kinds[i]);
+        ASSERT_EQ(asked.filters.size(), 2u);
+        EXPECT_STREQ(asked.filters[0].description, texts[i][0]);
+        EXPECT_STREQ(asked.filters[0].pattern, texts[i][1]);
+        EXPECT_STREQ(asked.filters[1].description, texts[i][2]);
+        EXPECT_STREQ(asked.filters[1].pattern, texts[i][3]);
     }
     EXPECT_TRUE(filesInFolder().empty());
 }

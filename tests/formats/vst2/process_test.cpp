@@ -53,7 +53,7 @@ TEST_F(PassThroughProcessing, MixBlendsProcessedAndDry) {
     StereoBuffer wet = inputPlusNoise(in, kSeed);
     setRandomState(kSeed);
     StereoBuffer out = run(500, 500);
-    for (int j = 0; j < 500; ++j) {
+    for (size_t j = 0; j < 500; ++j) {
         ASSERT_EQ(out.left[j], 0.25f * wet.left[j] + 0.75f * in.left[j]) << j;
         ASSERT_EQ(out.right[j], 0.25f * wet.right[j] + 0.75f * in.right[j]) << j;
     }

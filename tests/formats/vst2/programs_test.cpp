@@ -101,8 +101,8 @@ TEST(Programs, SelectionAppliesEveryValueThroughSetParameter) {
     fx->setProgram(63);
     ASSERT_EQ(editor->calls.size(), (size_t)kParamCount);
     for (int i = 0; i < kParamCount; ++i) {
-        EXPECT_EQ(editor->calls[i].index, i);
-        EXPECT_EQ(editor->calls[i].value, factoryBank[63].values[i]);
+        EXPECT_EQ(editor->calls[(size_t)i].index, i);
+        EXPECT_EQ(editor->calls[(size_t)i].value, factoryBank[63].values[i]);
         EXPECT_EQ(fx->getParameter(i), factoryBank[63].values[i]);
     }
     EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 0);

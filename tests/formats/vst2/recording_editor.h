@@ -8,8 +8,8 @@
 
 class RecordingEditor : public AEffEditor {
 public:
-    RecordingEditor(AudioEffect* effect, bool* deleted = nullptr)
-        : AEffEditor(effect), deleted(deleted) {}
+    RecordingEditor(AudioEffect* owner, bool* deletedFlag = nullptr)
+        : AEffEditor(owner), deleted(deletedFlag) {}
     ~RecordingEditor() override {
         if (deleted) *deleted = true;
     }

@@ -1,6 +1,7 @@
 // The control-tick grid: one tick per millisecond of audio, independent of
 // the host's block boundaries, with the fraction carried from tick to tick.
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "driver_fixture.h"
@@ -46,7 +47,8 @@ TEST_F(TickGrid, TicksFall44Or45SamplesApartAt44100) {
     std::vector<long> ticks = stage->tickPositions();
     const std::vector<long> first = {0, 44, 88, 132, 176, 220, 264, 308, 352, 396, 440, 485, 529};
     ASSERT_GE(ticks.size(), first.size());
-    EXPECT_EQ(std::vector<long>(ticks.begin(), ticks.begin() + first.size()), first);
+    EXPECT_EQ(std::vector<long>(ticks.begin(), ticks.begin() + (std::ptrdiff_t)first.size()),
+              first);
     // 44.1 on average: a thousand tick intervals in a second of audio (the
     // single-precision carry lets the thousandth land at 44099).
     EXPECT_EQ(ticks.size(), 1001u);
