@@ -25,3 +25,17 @@ else()
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-binary.sh $<TARGET_FILE:vornak> ${CMAKE_NM})
 endif()
 
+# An install into a scratch prefix of this tree holds the plug-in, the tool
+# and the README, and the installed tool loads the installed plug-in.
+if(WIN32)
+  set(_installEmulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+else()
+  set(_installEmulator "")
+endif()
+add_test(NAME vornak_install
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/install-check
+          ${VORNAK_INSTALL_VST2DIR}/$<TARGET_FILE_NAME:vornak>
+          ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vornak-render>
+          ${CMAKE_INSTALL_DOCDIR}/README.md
+          ${_installEmulator})
