@@ -2,18 +2,30 @@
 # written one: no contraction into fused multiply-adds, no fast-math, the
 # portable x86-64 baseline (SSE2), so Linux and Windows builds give the same
 # output bits.
-function(vornak_target_options target)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra
-    -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse
-    -fvisibility=hidden -fvisibility-inlines-hidden)
-  if(VORNAK_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-endfunction()
 
 option(VORNAK_WERROR "Treat warnings as errors" OFF)
+option(VORNAK_STRICT_WARNINGS
+  "Also warn on shadowed names and on implicit conversions that may change a value" OFF)
+
+# The warnings of the project's own code, as a target that the code links
+# (PRIVATE, so they never reach a consumer's flags). Third-party headers
+# (GoogleTest, Google Benchmark) come in as system includes and stay quiet.
+add_library(vornak_warnings INTERFACE)
+target_compile_options(vornak_warnings INTERFACE -Wall -Wextra)
+if(VORNAK_STRICT_WARNINGS)
+  target_compile_options(vornak_warnings INTERFACE -Wshadow -Wconversion -Wsign-conversion)
+endif()
+if(VORNAK_WERROR)
+  target_compile_options(vornak_warnings INTERFACE -Werror)
+endif()
+
+function(vornak_target_options target)
+  target_compile_options(${target} PRIVATE
+    -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse
+    -fvisibility=hidden -fvisibility-inlines-hidden)
+  target_link_libraries(${target} PRIVATE vornak_warnings)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
 
 if(WIN32)
   # The DLL must run on a Windows machine that has no compiler runtime.

@@ -14,8 +14,8 @@ public:
     int numOutputs() const { return (int)outputs.size(); }
     VstInt32 frames() const { return frameCount; }
 
-    float* input(int channel) { return inputs[channel].data(); }
-    float* output(int channel) { return outputs[channel].data(); }
+    float* input(int channel) { return inputs[(size_t)channel].data(); }
+    float* output(int channel) { return outputs[(size_t)channel].data(); }
     float** inputPointers() { return inputTable.data(); }
     float** outputPointers() { return outputTable.data(); }
 

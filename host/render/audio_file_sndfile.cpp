@@ -51,7 +51,9 @@ std::string encodingOf(int format) {
 
 class SndfileReader : public AudioFileReader {
 public:
-    SndfileReader(SNDFILE* file, const AudioFileInfo& info) : file(file) { fileInfo = info; }
+    SndfileReader(SNDFILE* openFile, const AudioFileInfo& info) : file(openFile) {
+        fileInfo = info;
+    }
     ~SndfileReader() override { sf_close(file); }
 
     int64_t read(float* samples, int64_t frames) override {
@@ -66,7 +68,7 @@ private:
 
 class SndfileWriter : public AudioFileWriter {
 public:
-    explicit SndfileWriter(SNDFILE* file) : file(file) {}
+    explicit SndfileWriter(SNDFILE* openFile) : file(openFile) {}
     ~SndfileWriter() override {
         if (file) sf_close(file);
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-BlockRenderer::BlockRenderer(PluginSession& session, int32_t blockSize,
-                             std::vector<ScheduledMidi> events)
-    : session(session),
+BlockRenderer::BlockRenderer(PluginSession& pluginSession, int32_t blockSize,
+                             std::vector<ScheduledMidi> scheduledEvents)
+    : session(pluginSession),
       maxFrames(blockSize),
-      events(std::move(events)),
-      buffers(session.numInputs(), session.numOutputs(), blockSize) {}
+      events(std::move(scheduledEvents)),
+      buffers(pluginSession.numInputs(), pluginSession.numOutputs(), blockSize) {}
 
 bool BlockRenderer::process(const float* input, int inputChannels, int32_t frames, float* output) {
     if (frames < 0 || frames > maxFrames) return false;

@@ -21,7 +21,7 @@ struct TrackEvent {
 
 class ByteReader {
 public:
-    ByteReader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    ByteReader(const uint8_t* bytes, size_t byteCount) : data(bytes), size(byteCount) {}
 
     size_t remaining() const { return size - offset; }
     size_t position() const { return offset; }

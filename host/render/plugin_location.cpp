@@ -35,7 +35,7 @@ std::vector<std::string> defaultPluginCandidates(const std::string& fileName,
         std::filesystem::path here(folder);
         candidates.push_back((here / fileName).lexically_normal().string());
         candidates.push_back(
-            (here / ".." / ".." / "plugin" / fileName).lexically_normal().string());
+            (here / ".." / ".." / "formats" / "vst2" / fileName).lexically_normal().string());
     }
     if (!builtPath.empty()) candidates.push_back(builtPath);
     return candidates;

@@ -17,8 +17,10 @@ bool stderrIsTerminal() {
 #endif
 }
 
-ProgressBar::ProgressBar(std::string label, int64_t total, bool enabled)
-    : label(std::move(label)), total(total), shown(enabled && total > 0 && stderrIsTerminal()) {}
+ProgressBar::ProgressBar(std::string barLabel, int64_t totalWork, bool enabled)
+    : label(std::move(barLabel)),
+      total(totalWork),
+      shown(enabled && totalWork > 0 && stderrIsTerminal()) {}
 
 ProgressBar::~ProgressBar() {
     finish();

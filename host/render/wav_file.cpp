@@ -162,7 +162,8 @@ float decodeSample(const uint8_t* p, SampleType type) {
 
 class WavFileReader : public AudioFileReader {
 public:
-    WavFileReader(FILE* file, const DataLayout& layout) : file(file), layout(layout) {
+    WavFileReader(FILE* openFile, const DataLayout& dataLayout)
+        : file(openFile), layout(dataLayout) {
         fileInfo.channels = layout.channels;
         fileInfo.sampleRate = (int)layout.sampleRate;
         fileInfo.frames = layout.frames;
@@ -200,8 +201,8 @@ constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
 
 class WavFileWriter : public AudioFileWriter {
 public:
-    WavFileWriter(FILE* file, int channels, int sampleRate)
-        : file(file), channels(channels), sampleRate(sampleRate) {}
+    WavFileWriter(FILE* openFile, int channelCount, int framesPerSecond)
+        : file(openFile), channels(channelCount), sampleRate(framesPerSecond) {}
     ~WavFileWriter() override {
         if (file) std::fclose(file);
     }

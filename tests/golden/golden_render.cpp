@@ -47,7 +47,7 @@ GoldenResult renderGoldenCase(const std::string& pluginPath, const GoldenCase& c
         host.setProgram(c.program);
     } else {
         host.setProgram(0);
-        for (int i = 0; i < (int)c.params.size(); ++i) host.setParameter(i, c.params[i]);
+        for (int i = 0; i < (int)c.params.size(); ++i) host.setParameter(i, c.params[(size_t)i]);
     }
 
     AudioBuffers buffers(2, 2, c.blockSize);

@@ -18,7 +18,13 @@ vornak_host_fixture(vornak_fixture_echo echo_plugin.cpp)
 vornak_host_fixture(vornak_fixture_echo_main echo_plugin.cpp)
 target_compile_definitions(vornak_fixture_echo_main PRIVATE ECHO_ENTRY_AS_MAIN)
 
-vornak_test_suite(vornak_host_tests host vornak_host)
+vornak_test_suite(vornak_host_tests
+  SOURCES
+    host/host_callback_test.cpp
+    host/midi_event_list_test.cpp
+    host/plugin_loading_test.cpp
+    host/typed_calls_test.cpp
+  LIBRARIES vornak_host)
 add_dependencies(vornak_host_tests
   vornak_fixture_no_entry vornak_fixture_null_entry vornak_fixture_bad_magic
   vornak_fixture_echo vornak_fixture_echo_main)

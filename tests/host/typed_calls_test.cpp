@@ -142,7 +142,7 @@ TEST_F(EchoHost, EventsArriveInTheInterfaceLayout) {
     EXPECT_EQ(seen[1].index, 10);
     EXPECT_EQ(seen[1].value, 0xCF2A00);
     EXPECT_EQ(seen[2].value, 0x903C7F);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i].opt, (float)kVstMidiType);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[(size_t)i].opt, (float)kVstMidiType);
     EXPECT_EQ(seen[3].index, 5);
     EXPECT_EQ(seen[3].opt, (float)kVstSysExType);
 }

@@ -1,27 +1,19 @@
-# The built plug-in loaded through the host library, as a host loads it.
-# On Linux the test program gets the plug-in's absolute path; on Windows the
-# DLL is copied beside the .exe and loaded by bare name, so no Linux path has
-# to cross into wine.
+# The built plug-in loaded through the host library, as a host loads it
+# (the path it loads: see cmake/BinariesBesideTests.cmake).
 if(NOT TARGET vornak)
   return()
 endif()
 
-vornak_test_suite(vornak_integration_tests integration vornak_host)
-if(WIN32)
-  set(_pluginCopy ${CMAKE_CURRENT_BINARY_DIR}/vornak.dll)
-  add_custom_command(OUTPUT ${_pluginCopy}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vornak> ${_pluginCopy}
-    DEPENDS vornak
-    COMMENT "Placing vornak.dll beside the integration tests")
-  add_custom_target(vornak_integration_plugin ALL DEPENDS ${_pluginCopy})
-  add_dependencies(vornak_integration_tests vornak_integration_plugin)
-  target_compile_definitions(vornak_integration_tests PRIVATE
-    VORNAK_PLUGIN_PATH="$<TARGET_FILE_NAME:vornak>")
-else()
-  add_dependencies(vornak_integration_tests vornak)
-  target_compile_definitions(vornak_integration_tests PRIVATE
-    VORNAK_PLUGIN_PATH="$<TARGET_FILE:vornak>")
-endif()
+vornak_test_suite(vornak_integration_tests
+  SOURCES
+    integration/dispatcher_answers_test.cpp
+    integration/effect_record_test.cpp
+    integration/instance_lifetime_test.cpp
+    integration/midi_integration_test.cpp
+    integration/processing_test.cpp
+    integration/third_party_plugin_test.cpp
+  LIBRARIES vornak_host)
+vornak_binary_path_definition(vornak_integration_tests VORNAK_PLUGIN_PATH vornak)
 
 # The exported names and the imported libraries of the binary, read from the
 # file itself (objdump for the DLL, nm for the shared object).
@@ -32,3 +24,18 @@ else()
   add_test(NAME vornak_binary_exports
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-binary.sh $<TARGET_FILE:vornak> ${CMAKE_NM})
 endif()
+
+# An install into a scratch prefix of this tree holds the plug-in, the tool
+# and the README, and the installed tool loads the installed plug-in.
+if(WIN32)
+  set(_installEmulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+else()
+  set(_installEmulator "")
+endif()
+add_test(NAME vornak_install
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/install-check
+          ${VORNAK_INSTALL_VST2DIR}/$<TARGET_FILE_NAME:vornak>
+          ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vornak-render>
+          ${CMAKE_INSTALL_DOCDIR}/README.md
+          ${_installEmulator})

@@ -114,7 +114,7 @@ TEST_F(MidiThroughTheBinary, NotesAreConsumedWithoutEffect) {
     events.noteOn(0, 0, 60, 100).noteOff(10, 0, 60).add(20, 0xE0, 0, 64).add(30, 0xA0, 60, 5);
     host.clearCalls();
     deliver(events);
-    for (VstInt32 i = 0; i < 12; ++i) EXPECT_EQ(host.getParameter(i), before[i]) << i;
+    for (VstInt32 i = 0; i < 12; ++i) EXPECT_EQ(host.getParameter(i), before[(size_t)i]) << i;
     EXPECT_EQ(host.getProgram(), 0);
     EXPECT_EQ(displayUpdates(), 0u);
 }

@@ -175,7 +175,7 @@ TEST(MidiFile, TruncationsAndCorruptionsAreHandled) {
         EXPECT_EQ(parsed, length == file.size()) << length << ": " << error;
     }
     for (size_t at = 0; at < file.size(); ++at)
-        for (uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xF0, 0xFF}) {
+        for (uint8_t value : std::initializer_list<uint8_t>{0x00, 0x01, 0x7F, 0x80, 0xF0, 0xFF}) {
             std::vector<uint8_t> changed = file;
             changed[at] = value;
             MidiFileContents contents;

@@ -1,30 +1,36 @@
 # The render tool's tests: its parts (WAV codec, MIDI files, spectrum)
 # and the tool end to end, run as a child process on the real plug-in. In
-# the Windows tree the tool is copied beside the test program (both run in
-# wine and find each other without Linux paths), and a second test has the
-# Linux tree's build compare its renders with this tree's tool.
-if(NOT TARGET vornak-render)
+# the Windows tree the program has a folder of its own with copies of the
+# tool and of a test plug-in (both run in wine and are found by bare name),
+# and a second test has the Linux tree's build compare its renders with
+# this tree's tool.
+if(NOT TARGET vornak-render OR NOT TARGET vornak)
   return()
 endif()
 
-vornak_test_suite(vornak_render_tests render vornak_render_core)
-add_dependencies(vornak_render_tests vornak-render vornak vornak_fixture_no_entry)
+vornak_test_suite(vornak_render_tests
+  SOURCES
+    render/across_platforms_test.cpp
+    render/demo_and_reports_test.cpp
+    render/file_names_test.cpp
+    render/midi_file_test.cpp
+    render/spectrum_and_signal_test.cpp
+    render/render_end_to_end_test.cpp
+    render/render_errors_test.cpp
+    render/render_test_support.cpp
+    render/tool_runner.cpp
+    render/wav_file_test.cpp
+  LIBRARIES vornak_render_core)
+add_dependencies(vornak_render_tests vornak)
 
 if(WIN32)
-  set(_renderTestDir ${CMAKE_CURRENT_BINARY_DIR}/render)
-  set_target_properties(vornak_render_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_renderTestDir})
-  set(_copies ${_renderTestDir}/vornak-render${CMAKE_EXECUTABLE_SUFFIX}
-              ${_renderTestDir}/vornak_fixture_no_entry${CMAKE_SHARED_MODULE_SUFFIX})
-  add_custom_command(OUTPUT ${_copies}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_renderTestDir}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vornak-render> ${_renderTestDir}/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vornak_fixture_no_entry> ${_renderTestDir}/
-    DEPENDS vornak-render vornak_fixture_no_entry
-    COMMENT "Placing vornak-render.exe and a test plug-in beside the render tests")
-  add_custom_target(vornak_render_test_programs ALL DEPENDS ${_copies})
-  add_dependencies(vornak_render_tests vornak_render_test_programs)
-  target_compile_definitions(vornak_render_tests PRIVATE
-    VORNAK_NO_ENTRY_FIXTURE="$<TARGET_FILE_NAME:vornak_fixture_no_entry>")
+  set_target_properties(vornak_render_tests PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/render)
+endif()
+vornak_binary_path_definition(vornak_render_tests VORNAK_NO_ENTRY_FIXTURE vornak_fixture_no_entry)
+
+if(WIN32)
+  vornak_place_beside(vornak_render_tests vornak-render)
 
   set(VORNAK_LINUX_BUILD_DIR ${CMAKE_BINARY_DIR}/../linux CACHE PATH
       "Linux build tree whose render tool the Windows one is compared with")
@@ -33,8 +39,8 @@ if(WIN32)
             ${VORNAK_LINUX_BUILD_DIR}/tests/vornak_render_tests $<TARGET_FILE:vornak-render>)
   set_tests_properties(vornak_render_matches_linux PROPERTIES SKIP_RETURN_CODE 77)
 else()
+  add_dependencies(vornak_render_tests vornak-render)
   target_compile_definitions(vornak_render_tests PRIVATE
     VORNAK_RENDER_TOOL="$<TARGET_FILE:vornak-render>"
-    VORNAK_NO_ENTRY_FIXTURE="$<TARGET_FILE:vornak_fixture_no_entry>"
     VORNAK_WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
 endif()

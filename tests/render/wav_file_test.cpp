@@ -225,7 +225,7 @@ TEST_F(WavCodec, TruncationsAndCorruptionsNeverReadOutside) {
         }
     }
     for (size_t at = 0; at < 80; ++at)
-        for (uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        for (uint8_t value : std::initializer_list<uint8_t>{0x00, 0x01, 0x7F, 0x80, 0xFF}) {
             std::vector<uint8_t> changed = file;
             changed[at] = value;
             std::string error;

@@ -44,8 +44,8 @@ TEST(CoveringArray, LevelsAreSpreadEvenly) {
     auto levels = stress::factorLevels();
     auto rows = pairwiseCoveringArray(levels);
     for (size_t f = 0; f < levels.size(); ++f) {
-        std::vector<int> uses(levels[f], 0);
-        for (const auto& row : rows) ++uses[row[f]];
+        std::vector<int> uses((size_t)levels[f], 0);
+        for (const auto& row : rows) ++uses[(size_t)row[f]];
         auto [lo, hi] = std::minmax_element(uses.begin(), uses.end());
         EXPECT_GE(*lo * 3, *hi) << "factor " << f;
     }

@@ -96,9 +96,9 @@ public:
             if (index == kParamBypass) value *= 0.6f;
             effect->setParameter(effect, index, value);
         }
-        int frames = dice.below(8) == 0 ? 1 + dice.below(kMaxBlock) : 1 + dice.below(512);
-        sendMidi(frames);
-        return block(frames);
+        int blockFrames = dice.below(8) == 0 ? 1 + dice.below(kMaxBlock) : 1 + dice.below(512);
+        sendMidi(blockFrames);
+        return block(blockFrames);
     }
 
     long frames = 0;
@@ -112,7 +112,7 @@ private:
         float unit() { return (float)(next() >> 8) / 16777216.0f; }
     };
 
-    void sendMidi(int frames) {
+    void sendMidi(int blockFrames) {
         static const int kControllers[] = {7, 11, 12, 13, 70, 71, 72, 73, 74, 75, 91};
         midi.numEvents = dice.below(9) < 6 ? 0 : 1 + dice.below(3);
         for (int i = 0; i < midi.numEvents; ++i) {
@@ -120,7 +120,7 @@ private:
             e = VstMidiEvent{};
             e.type = kVstMidiType;
             e.byteSize = (VstInt32)sizeof(VstMidiEvent);
-            e.deltaFrames = dice.below(frames);
+            e.deltaFrames = dice.below(blockFrames);
             if (dice.below(10) == 0) {
                 e.midiData[0] = (char)(0xC0 | dice.below(16));
                 e.midiData[1] = (char)dice.below(100);
@@ -139,15 +139,15 @@ private:
             float tone = 0.5f * std::sin(phase);
             phase += 0.0712f;
             if (phase > 6.2831853f) phase -= 6.2831853f;
-            left[j] = tone + 0.25f * noise.next();
-            right[j] = 0.5f * tone + 0.25f * noise.next();
+            left[(size_t)j] = tone + 0.25f * noise.next();
+            right[(size_t)j] = 0.5f * tone + 0.25f * noise.next();
         }
         float* channels[2] = {left.data(), right.data()};
         if (effect->getParameter(effect, kParamBypass) > 0.5f) bypassedFrames += count;
         effect->processReplacing(effect, channels, channels, count);
         frames += count;
         for (int j = 0; j < count; ++j)
-            if (!std::isfinite(left[j]) || !std::isfinite(right[j])) return false;
+            if (!std::isfinite(left[(size_t)j]) || !std::isfinite(right[(size_t)j])) return false;
         return true;
     }
 

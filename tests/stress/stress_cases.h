@@ -94,15 +94,15 @@ StressOutcome runStressCase(const StressCase& c, Effect& effect) {
     effect.setParameter(kParamMix, 1.0f);
     effect.setParameter(kParamBypass, 0.0f);
 
-    std::vector<float> inLeft(c.blockSize), inRight(c.blockSize);
-    std::vector<float> outLeft(c.blockSize), outRight(c.blockSize);
+    std::vector<float> inLeft((size_t)c.blockSize), inRight((size_t)c.blockSize);
+    std::vector<float> outLeft((size_t)c.blockSize), outRight((size_t)c.blockSize);
     NoiseSource noise;
     StressOutcome outcome;
     outcome.frames = c.frames();
     for (long start = 0, block = 0; start < outcome.frames; start += c.blockSize, ++block) {
         for (int j = 0; j < c.blockSize; ++j) {
-            inLeft[j] = noise.next();
-            inRight[j] = noise.next();
+            inLeft[(size_t)j] = noise.next();
+            inRight[(size_t)j] = noise.next();
         }
         float* inputs[2] = {inLeft.data(), inRight.data()};
         float* outputs[2] = {outLeft.data(), outRight.data()};
@@ -114,7 +114,7 @@ StressOutcome runStressCase(const StressCase& c, Effect& effect) {
             effect.process(inputs, outputs, c.blockSize);
         }
         for (int j = 0; j < c.blockSize; ++j) {
-            float m = std::max(std::fabs(outLeft[j]), std::fabs(outRight[j]));
+            float m = std::max(std::fabs(outLeft[(size_t)j]), std::fabs(outRight[(size_t)j]));
             if (!std::isfinite(m)) {
                 if (outcome.firstNonFinite < 0) outcome.firstNonFinite = start + j;
             } else if (m > outcome.peak) {

@@ -6,15 +6,15 @@ if(NOT TARGET vornak)
   return()
 endif()
 
-vornak_test_suite(vornak_stress_tests stress vornak_vst2_face vornak_host)
-set_tests_properties(vornak_stress_tests PROPERTIES TIMEOUT 900)
-if(WIN32)
-  # integration_tests.cmake places the DLL beside the test programs.
-  add_dependencies(vornak_stress_tests vornak_integration_plugin)
-  target_compile_definitions(vornak_stress_tests PRIVATE
-    VORNAK_PLUGIN_PATH="$<TARGET_FILE_NAME:vornak>")
-else()
-  add_dependencies(vornak_stress_tests vornak)
-  target_compile_definitions(vornak_stress_tests PRIVATE
-    VORNAK_PLUGIN_PATH="$<TARGET_FILE:vornak>")
-endif()
+vornak_test_suite(vornak_stress_tests
+  SOURCES
+    stress/allocation_counter.cpp
+    stress/covering_array.cpp
+    stress/covering_array_test.cpp
+    stress/soak_test.cpp
+    stress/stress_binary_test.cpp
+    stress/stress_cases.cpp
+    stress/stress_direct_test.cpp
+  LIBRARIES vornak_vst2_face vornak_host
+  PROPERTIES TIMEOUT 900)
+vornak_binary_path_definition(vornak_stress_tests VORNAK_PLUGIN_PATH vornak)
