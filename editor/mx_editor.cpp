@@ -13,8 +13,7 @@
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/web_page.h"
 
-MxEditor::MxEditor(EffectController& controller)
-    : effect(controller), pageOpener(openWebPage) {
+MxEditor::MxEditor(EffectController& controller) : effect(controller), pageOpener(openWebPage) {
     background = new CBitmap(kFaceBitmap);
 }
 
@@ -41,6 +40,12 @@ bool MxEditor::open(void* systemWindow) {
     if (frame) close();
     frame = new CFrame(CRect(0, 0, background->getWidth(), background->getHeight()), systemWindow,
                        this);
+    if (!frame->hasWindow()) {
+        // The host's window got no window of ours: nothing is left open.
+        delete frame;
+        frame = nullptr;
+        return false;
+    }
     setGlobalKnobMode(kLinearMode);
     buildControls();
     gate.open();

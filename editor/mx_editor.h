@@ -40,7 +40,8 @@ public:
 
     // Builds the frame in systemWindow (an HWND, an X11 window id, or null
     // for a frame in memory only) and every control from the effect's
-    // current values. Always answers true.
+    // current values. Answers false, with the editor left closed, when no
+    // window can be made in systemWindow.
     bool open(void* systemWindow);
     // Deletes the frame with every control in it.
     void close();
@@ -134,7 +135,7 @@ private:
 
     EffectController& effect;
     CFrame* frame = nullptr;  // the window's content, while it is open
-    ControlsGate gate;  // open while the controls may be used from any thread
+    ControlsGate gate;        // open while the controls may be used from any thread
     WebPageOpener pageOpener;
     FileChooser* chooserOverride = nullptr;
     std::unique_ptr<FileChooser> systemChooser;

@@ -14,8 +14,9 @@ CFrame::CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEdit
       editor(ownerEditor),
       pixels(frameSize.width(), frameSize.height()) {
     // The surface must exist before the window does: the window shows it.
+    // Without a parent the frame draws in memory; a parent that gets no
+    // window leaves the frame without one (hasWindow answers false).
     platform = parentWindow ? createNativeWindow(*this, parentWindow) : createHeadlessWindow(*this);
-    if (!platform) platform = createHeadlessWindow(*this);
     draw();
 }
 

@@ -20,6 +20,8 @@ class CView;
 class CFrame {
 public:
     // systemWindow: the host's window to live in (null: headless, memory only).
+    // When no window can be made in it, hasWindow answers false and the
+    // frame shows nothing.
     CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor);
     ~CFrame();
     CFrame(const CFrame&) = delete;
@@ -72,6 +74,8 @@ public:
     PixelSurface& surface() { return pixels; }
     const PixelSurface& surface() const { return pixels; }
     PlatformWindow* getPlatformWindow() const { return platform.get(); }
+    // False when the host's window got no window of ours.
+    bool hasWindow() const { return platform != nullptr; }
     CPoint getLastMousePosition() const { return lastMouse; }
 
 private:

@@ -30,8 +30,9 @@ bool AEffGUIEditor::getRect(ERect** rectOut) {
 bool AEffGUIEditor::open(void* parent) {
     // A second open without a close replaces the first window.
     if (view->isOpen()) close();
+    if (!view->open(parent)) return false;  // effEditOpen answers 0
     systemWindow = parent;
-    return view->open(parent);
+    return true;
 }
 
 void AEffGUIEditor::close() {
@@ -105,14 +106,14 @@ void AEffGUIEditor::getResponse(int32_t* heights, int count) {
 PresetFileResult AEffGUIEditor::runPresetFileCommand(PresetFileCommand command,
                                                      FileChooser& chooser) {
     switch (command) {
-    case PresetFileCommand::saveProgram:
-        return saveProgramFile(audio(), chooser);
-    case PresetFileCommand::saveBank:
-        return saveBankFile(audio(), chooser);
-    case PresetFileCommand::loadProgram:
-        return loadProgramFile(audio(), chooser);
-    case PresetFileCommand::loadBank:
-        return loadBankFile(audio(), chooser);
+        case PresetFileCommand::saveProgram:
+            return saveProgramFile(audio(), chooser);
+        case PresetFileCommand::saveBank:
+            return saveBankFile(audio(), chooser);
+        case PresetFileCommand::loadProgram:
+            return loadProgramFile(audio(), chooser);
+        case PresetFileCommand::loadBank:
+            return loadBankFile(audio(), chooser);
     }
     return PresetFileResult::failed;
 }

@@ -39,7 +39,7 @@ public:
 };
 
 // The native window inside parent (an HWND on Windows, an X11 window id on
-// Linux). Without a parent, or where no native window can be made, the frame
-// gets a headless window that draws to memory only.
+// Linux), or null when none can be made there. A frame without a parent gets
+// a headless window that draws to memory only.
 std::unique_ptr<PlatformWindow> createNativeWindow(CFrame& frame, void* parent);
 std::unique_ptr<PlatformWindow> createHeadlessWindow(CFrame& frame);

@@ -91,6 +91,40 @@ TEST_F(StandInOpener, WithoutAnOpenerNothingHappens) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 
+// Folders of PATH that are not absolute name places relative to the host's
+// current folder: an xdg-open there is never started, whether PATH has
+// nothing else or an absolute folder with the real opener follows.
+TEST_F(StandInOpener, IgnoresFoldersOfPathThatAreNotAbsolute) {
+    const fs::path current = folder / "current";
+    fs::create_directories(current / "relative");
+    for (const fs::path& trap : {current / "xdg-open", current / "relative" / "xdg-open"}) {
+        std::ofstream script(trap);
+        script << "#!/bin/sh\n: > '" << (folder / "trap-ran").string() << "'\n";
+        script.close();
+        fs::permissions(trap, fs::perms::owner_all);
+    }
+    const fs::path before = fs::current_path();
+    fs::current_path(current);
+    std::ofstream(folder / "release").close();  // the stand-in finishes at once
+
+    // Only relative folders: nothing to start.
+    for (const char* path : {":", "::.:relative", ".", "relative:", "./relative"}) {
+        SCOPED_TRACE(path);
+        setenv("PATH", path, 1);
+        openWebPage("https://vornak.example/relative");
+    }
+    // The absolute folder after them holds the opener that runs (the
+    // system's folders after it give it its tools).
+    setenv("PATH", (":.:relative::" + folder.string() + ":/usr/bin:/bin").c_str(), 1);
+    openWebPage("https://vornak.example/absolute");
+    fs::current_path(before);
+
+    ASSERT_TRUE(waitFor(folder / "args"));
+    EXPECT_EQ(contentsOf(folder / "args"), "https://vornak.example/absolute\n");
+    EXPECT_TRUE(waitFor(folder / "finished"));
+    EXPECT_FALSE(fs::exists(folder / "trap-ran"));
+}
+
 }  // namespace
 
 #endif

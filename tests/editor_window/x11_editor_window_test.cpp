@@ -6,6 +6,7 @@
 //
 //   vornak_x11_editor_window_test <artefact directory>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "formats/vst2/aeff_gui_editor.h"
 #include "editor/mx_editor.h"
+#include "formats/vst2/aeff_gui_editor.h"
+#include "formats/vst2/mx_audio.h"
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
-#include "formats/vst2/mx_audio.h"
 #include "tests/support/pixel_compare.h"
 #include "tests/support/x11_window_support.h"
 
@@ -118,10 +119,54 @@ int main(int argc, char** argv) {
     idleFor(host, 100);
     check(host.getParameter(kParamBypass) == 1.0f, "the bypass button set Bypass");
 
+    // The window as it is now, for the ARGB window below.
+    PixelSurface lastShown(width, height);
+    const bool lastCaptured = child && capture(display, child, width, height, lastShown);
     host.editClose();
     check(onlyChild(display, parent) == 0, "effEditClose removed the editor's window");
     idleFor(host, 50);
     XDestroyWindow(display, parent);
+
+    // A compositing host's parent of a 32-bit ARGB visual shows the same
+    // face as the window of the default visual did.
+    XVisualInfo argb;
+    if (XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &argb)) {
+        XSetWindowAttributes attributes{};
+        attributes.colormap =
+            XCreateColormap(display, DefaultRootWindow(display), argb.visual, AllocNone);
+        const Window argbParent = XCreateWindow(
+            display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0,
+            argb.depth, InputOutput, argb.visual, CWColormap | CWBorderPixel, &attributes);
+        XMapWindow(display, argbParent);
+        XSync(display, False);
+        check(host.editOpen(reinterpret_cast<void*>(argbParent)),
+              "effEditOpen with an ARGB window of the host");
+        idleFor(host, 200);
+        const Window argbChild = onlyChild(display, argbParent);
+        const bool argbCaptured = argbChild && capture(display, argbChild, width, height, shown);
+        if (argbCaptured) writePng(shown, dir + "/x11_editor_argb_screenshot.png");
+        const int argbDifferences =
+            argbCaptured && lastCaptured ? countDifferences(shown, lastShown) : -1;
+        check(argbDifferences == 0, "the ARGB window shows the whole face (" +
+                                        std::to_string(argbDifferences) + " pixels differ)");
+        host.editClose();
+        XDestroyWindow(display, argbParent);
+        XFreeColormap(display, attributes.colormap);
+    } else {
+        check(false, "the server offers a 32-bit TrueColor visual");
+    }
+
+    // A window id that names no window: effEditOpen answers 0 and the editor
+    // stays closed (idle and close do nothing).
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    check(!host.editOpen(reinterpret_cast<void*>(gone)), "effEditOpen with a bad window answers 0");
+    AEffEditor* pluginEditor = static_cast<AudioEffect*>(host.effect()->object)->getEditor();
+    check(pluginEditor && !pluginEditor->isOpen(), "the editor stays closed");
+    idleFor(host, 20);
+    host.editClose();
     host.close();
     XCloseDisplay(display);
     return failures == 0 ? 0 : 1;

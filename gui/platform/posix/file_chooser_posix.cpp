@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/platform/file_chooser.h"
+#include "gui/platform/posix/program_path.h"
 
 extern char** environ;
 
@@ -22,24 +23,9 @@ namespace {
 // No path comes near this; more output is not a path.
 constexpr size_t kMaxOutput = 65536;
 
-// The executable named name in a folder of PATH, or empty.
+// The executable named name in an absolute folder of PATH, or empty.
 std::string findProgram(const char* name) {
-    const char* searchPath = std::getenv("PATH");
-    if (!searchPath) return {};
-    std::string folders = searchPath;
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::string folder = folders.substr(start, end - start);
-        // An empty entry is the current folder, which a plug-in must not trust.
-        if (!folder.empty() && folder[0] == '/') {
-            std::string candidate = folder + "/" + name;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
+    return findProgramOnPath(name, std::getenv("PATH"));
 }
 
 bool onKdeDesktop() {

@@ -3,48 +3,25 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
+#include "gui/platform/posix/program_path.h"
 #include "gui/platform/web_page.h"
 
 extern char** environ;
 
-namespace {
-
-// The first executable xdg-open on PATH, found before forking so that the
-// children only call what is safe in a child of a threaded process. False
-// when there is none (or PATH names only folders too long to be real).
-bool findOpener(char (&found)[4096]) {
-    static constexpr char kName[] = "/xdg-open";
-    const char* path = std::getenv("PATH");
-    if (!path || !*path) path = "/usr/local/bin:/usr/bin:/bin";
-    for (const char* dir = path;; ++dir) {
-        const char* end = std::strchr(dir, ':');
-        const size_t length = end ? (size_t)(end - dir) : std::strlen(dir);
-        if (length + sizeof kName <= sizeof found) {
-            // An empty entry is the current folder.
-            if (length == 0)
-                std::memcpy(found, ".", 1);
-            else
-                std::memcpy(found, dir, length);
-            std::memcpy(found + (length ? length : 1), kName, sizeof kName);
-            if (access(found, X_OK) == 0) return true;
-        }
-        if (!end) return false;
-        dir = end;
-    }
-}
-
-}  // namespace
-
 // Two forks: the first child starts the opener and leaves at once, so the
 // editor waits only for that instant and the opener, however long it runs,
-// is adopted by init and never lingers as this process's zombie.
+// is adopted by init and never lingers as this process's zombie. The opener
+// is found before forking, so that the children only call what is safe in a
+// child of a threaded process.
 void openWebPage(const char* address) {
     if (!address) return;
-    char opener[4096];
-    if (!findOpener(opener)) return;
-    char* const argv[] = {opener, const_cast<char*>(address), nullptr};
+    const char* searchPath = std::getenv("PATH");
+    if (!searchPath || !*searchPath) searchPath = "/usr/local/bin:/usr/bin:/bin";
+    std::string opener = findProgramOnPath("xdg-open", searchPath);
+    if (opener.empty()) return;
+    char* const argv[] = {opener.data(), const_cast<char*>(address), nullptr};
 
     const pid_t child = fork();
     if (child < 0) return;

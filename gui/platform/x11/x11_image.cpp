@@ -41,6 +41,10 @@ X11Image::X11Image(Display* connection, Visual* visual, int depth, CCoord width,
     direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
              image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
              (image->byte_order == LSBFirst) == hostLittle;
+    // A visual with more bits than its colours (32-bit ARGB) has alpha in
+    // the others; the pixels are opaque.
+    const unsigned long all = depth >= 32 ? 0xFFFFFFFFul : (1ul << depth) - 1;
+    alphaBits = all & ~(image->red_mask | image->green_mask | image->blue_mask);
 }
 
 X11Image::~X11Image() {
@@ -58,9 +62,18 @@ void X11Image::put(Drawable drawable, GC gc, const PixelSurface& surface, const 
     for (CCoord y = area.top; y < area.bottom; ++y) {
         const uint32_t* src = surface.row(y);
         if (direct) {
-            std::memcpy(
-                image->data + (size_t)y * (size_t)image->bytes_per_line + (size_t)area.left * 4,
-                src + area.left, (size_t)area.width() * 4);
+            char* dst =
+                image->data + (size_t)y * (size_t)image->bytes_per_line + (size_t)area.left * 4;
+            std::memcpy(dst, src + area.left, (size_t)area.width() * 4);
+            if (alphaBits) {
+                const uint32_t opaque = (uint32_t)alphaBits;
+                for (CCoord x = 0; x < area.width(); ++x) {
+                    uint32_t p;
+                    std::memcpy(&p, dst + (size_t)x * 4, 4);
+                    p |= opaque;
+                    std::memcpy(dst + (size_t)x * 4, &p, 4);
+                }
+            }
             continue;
         }
         for (CCoord x = area.left; x < area.right; ++x) {
@@ -68,7 +81,7 @@ void X11Image::put(Drawable drawable, GC gc, const PixelSurface& surface, const 
             XPutPixel(image, x, y,
                       scaleTo((p >> 16) & 0xFF, image->red_mask) |
                           scaleTo((p >> 8) & 0xFF, image->green_mask) |
-                          scaleTo(p & 0xFF, image->blue_mask));
+                          scaleTo(p & 0xFF, image->blue_mask) | alphaBits);
         }
     }
     XPutImage(display, drawable, gc, image, area.left, area.top, area.left, area.top,

@@ -24,4 +24,5 @@ private:
     XImage* image = nullptr;
     std::vector<char> buffer;
     bool direct = false;  // the visual's layout is the toolkit's: rows are copied as they are
+    unsigned long alphaBits = 0;  // the pixel bits outside the colour masks, set in every pixel
 };

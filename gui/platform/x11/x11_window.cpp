@@ -1,7 +1,8 @@
 // The frame's child window on Linux: an X11 window inside the host's window,
-// on a display connection of its own, painted with XPutImage from the frame's
-// surface. The host drives it through the editor's idle call, which drains
-// the pending events (there is no thread of its own).
+// on the connection every editor window of the process shares, painted with
+// XPutImage from the frame's surface. The host drives it through the
+// editor's idle call, which drains the pending events of every window (there
+// is no thread of its own).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -10,6 +11,7 @@
 
 #include "gui/frame.h"
 #include "gui/platform/platform_window.h"
+#include "gui/platform/x11/x11_connection.h"
 #include "gui/platform/x11/x11_image.h"
 #include "gui/platform/x11/x11_popup_menu.h"
 #include "gui/toolkit_types.h"
@@ -45,78 +47,95 @@ long buttonBit(unsigned button) {
     }
 }
 
-// Xlib's default error handler ends the process; a bad window id from the
-// host must only make the editor fail to show. Errors are trapped around the
-// calls that use the host's window.
-// Errors of a connection are handled while Xlib reads from it, that is only
-// inside our own calls on our own connection; each of them runs under the trap.
-bool xErrorSeen = false;
-int trapError(Display*, XErrorEvent*) {
-    xErrorSeen = true;
-    return 0;
+// Opaque black in a TrueColor visual of depth bits: every bit outside the
+// colour masks is alpha, and full.
+unsigned long opaqueBlack(const Visual* visual, int depth) {
+    const unsigned long all = depth >= 32 ? 0xFFFFFFFFul : (1ul << depth) - 1;
+    return all & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
 }
 
-class ErrorTrap {
-public:
-    ErrorTrap() : previous(XSetErrorHandler(trapError)) {}
-    ~ErrorTrap() { XSetErrorHandler(previous); }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-private:
-    XErrorHandler previous;
-};
-
-class X11Window : public PlatformWindow {
+class X11Window : public PlatformWindow, public X11EventTarget {
 public:
     X11Window(CFrame& owner, Window parent) : frame(owner) {
-        display = XOpenDisplay(nullptr);
+        display = x11::acquireConnection();
         if (!display) return;
-        screen = DefaultScreen(display);
-        ErrorTrap trap;
-        xErrorSeen = false;
+        if (!x11::connectionIsAlive()) return;
+        x11::ErrorTrap trap;
         XWindowAttributes parentAttributes;
         const bool parentExists = XGetWindowAttributes(display, parent, &parentAttributes) != 0;
         XSync(display, False);
-        if (!parentExists || xErrorSeen) return;
+        if (!parentExists || trap.errorSeen()) return;
+        screen = XScreenNumberOfScreen(parentAttributes.screen);
+
+        // The child takes the parent's visual, so that it fits in any parent
+        // (a 32-bit one of a compositing host too); a parent whose visual is
+        // not TrueColor gets a child of the screen's default visual.
+        Visual* visual = parentAttributes.visual;
+        int depth = parentAttributes.depth;
+        if (visual->c_class != TrueColor) {
+            visual = DefaultVisual(display, screen);
+            depth = DefaultDepth(display, screen);
+        }
+        const bool defaultVisual = visual == DefaultVisual(display, screen);
+        if (defaultVisual) {
+            colormap = DefaultColormap(display, screen);
+        } else {
+            colormap = XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
+            ownColormap = true;
+        }
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                 PointerMotionMask | StructureNotifyMask;
-        attributes.background_pixel = BlackPixel(display, screen);
+        attributes.background_pixel =
+            defaultVisual ? BlackPixel(display, screen) : opaqueBlack(visual, depth);
+        attributes.border_pixel = 0;
+        attributes.colormap = colormap;
         const CRect& size = frame.getViewSize();
-        window =
-            XCreateWindow(display, parent, 0, 0, (unsigned)size.width(), (unsigned)size.height(), 0,
-                          DefaultDepth(display, screen), InputOutput,
-                          DefaultVisual(display, screen), CWEventMask | CWBackPixel, &attributes);
+        window = XCreateWindow(display, parent, 0, 0, (unsigned)size.width(),
+                               (unsigned)size.height(), 0, depth, InputOutput, visual,
+                               CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attributes);
+        XSync(display, False);
+        if (trap.errorSeen()) {
+            window = 0;  // never made: the id names nothing
+            return;
+        }
+        x11::addEventTarget(window, this);
         gc = XCreateGC(display, window, 0, nullptr);
-        image = std::make_unique<X11Image>(display, DefaultVisual(display, screen),
-                                           DefaultDepth(display, screen), frame.surface().width(),
+        image = std::make_unique<X11Image>(display, visual, depth, frame.surface().width(),
                                            frame.surface().height());
         XMapWindow(display, window);
         XSync(display, False);
-        if (xErrorSeen) broken = true;  // the parent went away meanwhile
+        if (trap.errorSeen()) broken = true;  // the parent went away meanwhile
     }
 
     ~X11Window() override {
         if (!display) return;
-        ErrorTrap trap;
-        popup.reset();
-        image.reset();
-        if (gc) XFreeGC(display, gc);
-        if (window) XDestroyWindow(display, window);  // may be gone with the host's window
-        XSync(display, False);
-        XCloseDisplay(display);
+        // On a lost server these calls fail at once and only free our side.
+        {
+            x11::ErrorTrap trap;
+            closePopup();
+            image.reset();
+            if (gc) XFreeGC(display, gc);
+            if (window) XDestroyWindow(display, window);  // may be gone with the host's window
+            if (ownColormap) XFreeColormap(display, colormap);
+            XSync(display, False);
+        }
+        if (window) x11::removeEventTarget(window);
+        x11::releaseConnection();
     }
 
-    bool isValid() const { return display && window && image && image->isValid() && !broken; }
+    bool isValid() const {
+        return display && window && image && image->isValid() && !broken &&
+               x11::connectionIsAlive();
+    }
 
     void present(const CRect& area) override {
         if (!isValid()) return;
-        ErrorTrap trap;
-        xErrorSeen = false;
+        x11::ErrorTrap trap;
+        trap.clear();
         image->put(window, gc, frame.surface(), area);
         XSync(display, False);
-        if (xErrorSeen) broken = true;
+        if (trap.errorSeen()) broken = true;
     }
 
     // The server grabs the pointer for the window between a press and its
@@ -128,7 +147,7 @@ public:
             frame.popupMenuClosed(-1);
             return;
         }
-        ErrorTrap trap;
+        x11::ErrorTrap trap;
         int x = 0, y = 0;
         Window child;
         XTranslateCoordinates(display, window, RootWindow(display, screen), request.field.left,
@@ -137,30 +156,24 @@ public:
         // window; release it so the menu can take it.
         XUngrabPointer(display, CurrentTime);
         popup = std::make_unique<X11PopupMenu>(display, screen, request, x, y);
+        x11::addEventTarget(popup->window(), this);
     }
 
     void pumpEvents() override {
-        // A control's handler may let the host idle (doIdleStuff), which comes
-        // back here: events are drained by the outermost call only.
-        if (!display || pumping) return;
-        ErrorTrap trap;
-        pumping = true;
-        while (display && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            dispatch(event);
-        }
-        pumping = false;
+        if (!display) return;
+        x11::pumpEvents();
+        // The window went away (or drawing on it failed) while the menu was
+        // open: its grab must not outlive the window.
+        if (popup && !isValid()) closeMenu(-1);
     }
 
-private:
-    void dispatch(const XEvent& event) {
+    void handleEvent(const XEvent& event) override {
         if (popup && event.xany.window == popup->window()) {
             int choice = -1;
-            if (popup->handleEvent(event, choice)) {
-                popup.reset();
-                frame.popupMenuClosed(choice);
-            }
+            if (!isValid())
+                closeMenu(-1);
+            else if (popup->handleEvent(event, choice))
+                closeMenu(choice);
             return;
         }
         if (event.xany.window != window) return;
@@ -192,21 +205,39 @@ private:
                 break;
             }
             case DestroyNotify:
-                broken = true;  // destroyed with the host's window
+                // Destroyed with the host's window: draw no more, and let go
+                // of the pointer and keyboard at once if the menu holds them.
+                broken = true;
+                if (popup) closeMenu(-1);
                 break;
             default:
                 break;
         }
     }
 
+private:
+    // Takes the menu down (its destructor ends the grab) without telling the frame.
+    void closePopup() {
+        if (!popup) return;
+        x11::removeEventTarget(popup->window());
+        popup.reset();
+    }
+
+    // Takes the menu down and gives the frame the choice.
+    void closeMenu(int choice) {
+        closePopup();
+        frame.popupMenuClosed(choice);
+    }
+
     CFrame& frame;
     Display* display = nullptr;
     int screen = 0;
     Window window = 0;
+    Colormap colormap = 0;
+    bool ownColormap = false;
     GC gc = nullptr;
     std::unique_ptr<X11Image> image;
     std::unique_ptr<X11PopupMenu> popup;
-    bool pumping = false;
     bool broken = false;  // an X error on our window: it is gone, draw no more
 };
 
