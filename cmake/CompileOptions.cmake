@@ -5,14 +5,16 @@
 
 option(VORNAK_WERROR "Treat warnings as errors" OFF)
 option(VORNAK_STRICT_WARNINGS
-  "Also warn on shadowed names and on implicit conversions that may change a value" OFF)
+  "Also warn on shadowed names and on implicit conversions that may change a value" ON)
 
 # The warnings of the project's own code, as a target that the code links
 # (PRIVATE, so they never reach a consumer's flags). Third-party headers
 # (GoogleTest, Google Benchmark) come in as system includes and stay quiet.
 add_library(vornak_warnings INTERFACE)
 target_compile_options(vornak_warnings INTERFACE -Wall -Wextra)
-if(VORNAK_STRICT_WARNINGS)
+# gcc and mingw-w64 hold the code to them; clang (the fuzz tree) words its
+# conversion warnings differently and keeps the common set.
+if(VORNAK_STRICT_WARNINGS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(vornak_warnings INTERFACE -Wshadow -Wconversion -Wsign-conversion)
 endif()
 if(VORNAK_WERROR)
