@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
         std::printf("no X display\n");
         return 77;
     }
-    const Window parent =
-        XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
-    XMapWindow(host, parent);
-    XSync(host, False);
+    const Window parent = makeHostWindow(host);
 
     TestFrameEditor editor;
     TestListener listener;

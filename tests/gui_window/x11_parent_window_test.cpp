@@ -98,21 +98,6 @@ void badParent() {
     editor.close();
 }
 
-// The topmost mapped override-redirect window: the toolkit's pop-up menu.
-Window popupWindow() {
-    Window root, parentOut, *children = nullptr, found = 0;
-    unsigned count = 0;
-    XQueryTree(host, DefaultRootWindow(host), &root, &parentOut, &children, &count);
-    for (unsigned i = count; i-- > 0 && !found;) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect &&
-            a.map_state == IsViewable)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // Whether another client (the host's connection) can grab the pointer and
 // the keyboard; the grabs are let go at once.
 bool othersCanGrab() {
@@ -128,10 +113,7 @@ bool othersCanGrab() {
 }
 
 void menuGrabEndsWithTheParent() {
-    const Window parent =
-        XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
-    XMapWindow(host, parent);
-    XSync(host, False);
+    const Window parent = makeHostWindow(host);
     TestFrameEditor editor;
     TestListener listener;
     editor.open(reinterpret_cast<void*>(parent));
@@ -141,13 +123,13 @@ void menuGrabEndsWithTheParent() {
     sendPointerEvent(host, child, ButtonPress, 110, 46, Button1, 0);
     sendPointerEvent(host, child, ButtonRelease, 110, 46, Button1, Button1Mask);
     idleFor(editor, 100);
-    check(popupWindow() != 0, "the menu is open");
+    check(popupWindow(host) != 0, "the menu is open");
     check(!othersCanGrab(), "the open menu holds the pointer and the keyboard");
 
     XDestroyWindow(host, parent);
     idleFor(editor, 100);
     check(othersCanGrab(), "the grabs end when the host's window is destroyed");
-    check(popupWindow() == 0, "the menu closed with the host's window");
+    check(popupWindow(host) == 0, "the menu closed with the host's window");
     check(menu->getCurrent() == 1, "the menu's choice is unchanged");
     editor.close();
 }

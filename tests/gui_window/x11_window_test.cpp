@@ -34,21 +34,6 @@ void send(Window target, int type, int x, int y, unsigned button, unsigned state
     sendPointerEvent(host, target, type, x, y, button, state);
 }
 
-// The topmost mapped override-redirect window: the toolkit's pop-up menu.
-Window popupWindow() {
-    Window root, parentOut, *children = nullptr, found = 0;
-    unsigned count = 0;
-    XQueryTree(host, DefaultRootWindow(host), &root, &parentOut, &children, &count);
-    for (unsigned i = count; i-- > 0 && !found;) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect &&
-            a.map_state == IsViewable)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,10 +43,7 @@ int main(int argc, char** argv) {
         std::printf("no X display\n");
         return 77;
     }
-    const Window parent =
-        XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 778, 167, 0, 0, 0);
-    XMapWindow(host, parent);
-    XSync(host, False);
+    const Window parent = makeHostWindow(host);
 
     auto ownEditor = std::make_unique<TestFrameEditor>();
     auto* editor = ownEditor.get();
@@ -113,7 +95,7 @@ int main(int argc, char** argv) {
     send(child, ButtonPress, 110, 46, Button1, 0);
     send(child, ButtonRelease, 110, 46, Button1, Button1Mask);
     idleFor(*editor, 200);
-    const Window popup = popupWindow();
+    const Window popup = popupWindow(host);
     check(popup != 0, "pop-up menu shown");
     if (popup) {
         // Keep a picture of the menu as the server shows it.
@@ -127,7 +109,7 @@ int main(int argc, char** argv) {
         idleFor(*editor, 200);
     }
     check(menu->getCurrent() == 2, "menu entry chosen in the pop-up");
-    check(popupWindow() == 0, "pop-up closed");
+    check(popupWindow(host) == 0, "pop-up closed");
 
     editor->close();
     XDestroyWindow(host, parent);

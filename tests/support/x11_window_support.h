@@ -55,3 +55,29 @@ inline bool capture(Display* display, Window window, int width, int height, Pixe
     XDestroyImage(image);
     return true;
 }
+
+// The topmost mapped override-redirect window: the toolkit's pop-up menu,
+// or 0 when none is open.
+inline Window popupWindow(Display* display) {
+    Window root, parentOut, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parentOut, &children, &count);
+    for (unsigned i = count; i-- > 0 && !found;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A mapped top-level window of the editor's size, as a host gives the
+// editor for a parent.
+inline Window makeHostWindow(Display* display) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 778, 167, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
