@@ -16,6 +16,6 @@ enum ParameterIndex : int {
     // 8..11 have no function; they are stored, reported and saved like the others.
 };
 
-// Host-visible texts, each at most 8 characters (the VST limit).
+// Host-visible texts, each at most 8 characters (what VST 2.4 hosts show).
 extern const char* const parameterNames[kParamCount];
 extern const char* const parameterLabels[kParamCount];

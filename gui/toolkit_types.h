@@ -54,5 +54,5 @@ enum CHoriTxtAlign { kLeftText = 0, kCenterText, kRightText };
 
 enum CDrawStyle { kDrawStroked = 0, kDrawFilled, kDrawFilledAndStroked };
 
-// Knob mouse modes (the toolkit-wide setting of AEffGUIEditor::setKnobMode).
+// Knob mouse modes (one toolkit-wide setting, see knob_mode.h).
 enum CKnobMode { kCircularMode = 0, kRelativCircularMode = 1, kLinearMode = 2 };
