@@ -67,5 +67,11 @@ int main(int argc, char** argv) {
     editor.open(reinterpret_cast<void*>(parent));
     check(!editor.getFrame()->hasWindow(), "without a server a new opening gets no window");
     editor.close();
+    // The host's own connection is freed too (Xlib would end the process on
+    // its lost server unless told to let it go), so a leak checker sees
+    // nothing left over.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(host, [](Display*, void*) {}, nullptr);
+    XCloseDisplay(host);
     return failures == 0 ? 0 : 1;
 }
