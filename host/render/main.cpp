@@ -16,6 +16,9 @@
 #ifndef VORNAK_RENDER_PLUGIN_FILE
 #define VORNAK_RENDER_PLUGIN_FILE ""
 #endif
+#ifndef VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER
+#define VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER ""
+#endif
 #ifndef VORNAK_RENDER_BUILT_PLUGIN
 #define VORNAK_RENDER_BUILT_PLUGIN ""
 #endif
@@ -54,7 +57,8 @@ int describe(const CommandLine& line, const std::string& pluginPath) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string defaultPlugin =
-        findDefaultPlugin(VORNAK_RENDER_PLUGIN_FILE, VORNAK_RENDER_BUILT_PLUGIN);
+        findDefaultPlugin(VORNAK_RENDER_PLUGIN_FILE, VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER,
+                          VORNAK_RENDER_BUILT_PLUGIN);
 
     CommandLine line;
     std::string error;

@@ -28,12 +28,15 @@ std::string executableDirectory() {
 }
 
 std::vector<std::string> defaultPluginCandidates(const std::string& fileName,
+                                                 const std::string& installedFolder,
                                                  const std::string& builtPath) {
     std::vector<std::string> candidates;
     std::string folder = executableDirectory();
     if (!folder.empty() && !fileName.empty()) {
         std::filesystem::path here(folder);
         candidates.push_back((here / fileName).lexically_normal().string());
+        if (!installedFolder.empty())
+            candidates.push_back((here / installedFolder / fileName).lexically_normal().string());
         candidates.push_back(
             (here / ".." / ".." / "formats" / "vst2" / fileName).lexically_normal().string());
     }
@@ -41,8 +44,10 @@ std::vector<std::string> defaultPluginCandidates(const std::string& fileName,
     return candidates;
 }
 
-std::string findDefaultPlugin(const std::string& fileName, const std::string& builtPath) {
-    for (const std::string& candidate : defaultPluginCandidates(fileName, builtPath)) {
+std::string findDefaultPlugin(const std::string& fileName, const std::string& installedFolder,
+                              const std::string& builtPath) {
+    for (const std::string& candidate :
+         defaultPluginCandidates(fileName, installedFolder, builtPath)) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }

@@ -2,8 +2,8 @@
 # Installs the build tree into a scratch prefix and checks what a user gets
 # there: the plug-in in the VST 2 folder, the render tool and the README;
 # then the installed tool loads the installed plug-in through the host
-# library and must see the Vornak effect (a copy that lost its exports or
-# a dependency would fail here).
+# library, given and as its default, and must see the Vornak effect (a
+# copy that lost its exports or a dependency would fail here).
 #
 #   check-install.sh CMAKE BUILD_DIR PREFIX PLUGIN TOOL DOC [EMULATOR]
 #
@@ -41,4 +41,17 @@ if ! grep -q '^Effect name: *"Vornak"' <<<"$info"; then
     echo "FAIL: the installed plug-in does not report the Vornak effect"
     exit 1
 fi
-echo "installed and loaded: $plugin, $tool, $doc"
+# Without --plugin the installed tool takes the installed plug-in, not the
+# build tree's.
+if ! info=$("${run[@]}" --info 2>&1); then
+    echo "$info"
+    echo "FAIL: the installed tool found no default plug-in"
+    exit 1
+fi
+expected="$(basename "$prefix")/$plugin (entry"
+if ! tr '\\' / <<<"$info" | grep -q "^Plug-in: .*$expected"; then
+    echo "$info"
+    echo "FAIL: the installed tool's default plug-in is not the installed $plugin"
+    exit 1
+fi
+echo "installed and loaded: $plugin (also as the tool's default), $tool, $doc"
