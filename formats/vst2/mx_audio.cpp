@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/text_copy.h"
 
 #ifndef VORNAK_VENDOR
@@ -45,6 +46,14 @@ void MxAudio::processReplacing(float** inputs, float** outputs, VstInt32 sampleF
 void MxAudio::setSampleRate(float rate) {
     AudioEffectX::setSampleRate(rate);
     effectEngine.setSampleRate(rate);
+}
+
+// The editor comes after the program bank, the current program and the
+// channel counts are in place, before resume. It registers itself with the
+// instance, which then reports an editor to the host and deletes it with
+// itself.
+void MxAudio::createEditor() {
+    new AEffGUIEditor(this);
 }
 
 void MxAudio::parameterStored(int index, float value) {
