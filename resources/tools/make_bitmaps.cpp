@@ -38,7 +38,8 @@ struct Rgb {
 };
 
 Rgb rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+            static_cast<float>(b) / 255.0f};
 }
 Rgb mix(const Rgb& a, const Rgb& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -50,9 +51,14 @@ float clamp01(float v) {
 struct Canvas {
     int w, h;
     std::vector<Rgb> px;
-    Canvas(int w, int h, Rgb fill) : w(w), h(h), px((size_t)w * h, fill) {}
-    Rgb& at(int x, int y) { return px[(size_t)y * w + x]; }
-    Rgb get(int x, int y) const { return px[(size_t)y * w + x]; }
+    Canvas(int width, int height, Rgb fill)
+        : w(width), h(height), px((size_t)width * static_cast<size_t>(height), fill) {}
+    Rgb& at(int x, int y) {
+        return px[(size_t)y * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    }
+    Rgb get(int x, int y) const {
+        return px[(size_t)y * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    }
     void blend(int x, int y, const Rgb& c, float a) {
         if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
         Rgb& p = at(x, y);
@@ -69,7 +75,7 @@ void paint(Canvas& c, float x0, float y0, float x1, float y1,
          ++y)
         for (int x = std::max(0, (int)std::floor(x0) - 1);
              x < std::min(c.w, (int)std::ceil(x1) + 1); ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float a = clamp01(0.5f - distance(px, py));
             if (a > 0) c.blend(x, y, color(px, py), a * opacity);
         }
@@ -148,11 +154,12 @@ public:
         }
     }
     float width(const std::string& text, int size, float tracking = 0) {
-        FT_Set_Pixel_Sizes(face, 0, size);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
         float w = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_TARGET_LIGHT);
-            w += face->glyph->advance.x / 64.0f + (i + 1 < text.size() ? tracking : 0);
+            w += static_cast<float>(face->glyph->advance.x) / 64.0f +
+                 (i + 1 < text.size() ? tracking : 0);
         }
         return w;
     }
@@ -162,19 +169,21 @@ public:
         const float w = width(text, size, tracking);
         float pen = align == 1 ? x - w / 2 : (align == 2 ? x - w : x);
         pen = std::round(pen);
-        FT_Set_Pixel_Sizes(face, 0, size);
-        for (unsigned char ch : text) {
-            FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        for (const char ch : text) {
+            FT_Load_Char(face, static_cast<unsigned char>(ch),
+                         FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
             const FT_GlyphSlot g = face->glyph;
             const int gx = (int)std::round(pen) + g->bitmap_left, gy = baseline - g->bitmap_top;
             for (unsigned y = 0; y < g->bitmap.rows; ++y)
                 for (unsigned xx = 0; xx < g->bitmap.width; ++xx) {
-                    const float cov = g->bitmap.buffer[y * g->bitmap.pitch + xx] / 255.0f;
+                    const float cov =
+                        g->bitmap.buffer[y * static_cast<unsigned>(g->bitmap.pitch) + xx] / 255.0f;
                     // Light text on a dark ground looks thin with linear
                     // coverage; a mild curve keeps the strokes solid.
                     c.blend(gx + (int)xx, gy + (int)y, color, std::pow(cov, 0.8f) * opacity);
                 }
-            pen += g->advance.x / 64.0f + tracking;
+            pen += static_cast<float>(g->advance.x) / 64.0f + tracking;
         }
     }
 
@@ -184,8 +193,10 @@ public:
                      float tracking = 0) {
         const int w = (int)std::ceil(width(text, size, tracking)) + 4, h = size * 2;
         Canvas strip(w, h, rgb(0, 0, 0));
-        draw(strip, text, 2, (int)(size * 1.25f), size, rgb(255, 255, 255), 0, tracking);
-        const int x0 = (int)std::round(cx - h / 2.0f), y0 = (int)std::round(cy - w / 2.0f);
+        draw(strip, text, 2, (int)(static_cast<float>(size) * 1.25f), size, rgb(255, 255, 255), 0,
+             tracking);
+        const int x0 = (int)std::round(cx - static_cast<float>(h) / 2.0f),
+                  y0 = (int)std::round(cy - static_cast<float>(w) / 2.0f);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.blend(x0 + y, y0 + (w - 1 - x), color, strip.get(x, y).r);
     }
@@ -261,7 +272,7 @@ void write24(const std::string& path, const Canvas& c) {
     header(o, c.w, c.h, 24, 0, (uint32_t)(stride * c.h));
     for (int y = c.h - 1; y >= 0; --y) {
         for (int x = 0; x < c.w; ++x) {
-            const Pixel8& q = p[(size_t)y * c.w + x];
+            const Pixel8& q = p[(size_t)y * static_cast<size_t>(c.w) + static_cast<size_t>(x)];
             o.push_back(q.b);
             o.push_back(q.g);
             o.push_back(q.r);
@@ -303,7 +314,11 @@ void write8(const std::string& path, const Canvas& c, const std::vector<bool>& t
             o.push_back(0);
         }
         for (int y = c.h - 1; y >= 0; --y) {
-            for (int x = 0; x < c.w; ++x) o.push_back((uint8_t)colors[q[(size_t)y * c.w + x]]);
+            for (int x = 0; x < c.w; ++x) {
+                const Pixel8& pixel =
+                    q[(size_t)y * static_cast<size_t>(c.w) + static_cast<size_t>(x)];
+                o.push_back((uint8_t)colors[pixel]);
+            }
             for (int pad = c.w; pad < stride; ++pad) o.push_back(0);
         }
         writeFile(path, o);
@@ -318,8 +333,10 @@ void cutFrame(const Canvas& face, const Canvas& altered, int x, int y, int w, in
     const std::vector<Pixel8> a = toBytes(face, false), b = toBytes(altered, false);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
-            const size_t src = (size_t)(y + j) * face.w + (x + i);
-            const size_t dst = (size_t)(frameTop + j) * out.w + i;
+            const size_t src =
+                (size_t)(y + j) * static_cast<size_t>(face.w) + static_cast<size_t>(x + i);
+            const size_t dst =
+                (size_t)(frameTop + j) * static_cast<size_t>(out.w) + static_cast<size_t>(i);
             if (a[src] == b[src]) continue;
             out.px[dst] = altered.get(x + i, y + j);
             transparent[dst] = false;
@@ -330,8 +347,8 @@ void cutFrame(const Canvas& face, const Canvas& altered, int x, int y, int w, in
 
 struct Box {
     int left, top, right, bottom;
-    float cx() const { return (left + right) / 2.0f; }
-    float cy() const { return (top + bottom) / 2.0f; }
+    float cx() const { return static_cast<float>(left + right) / 2.0f; }
+    float cy() const { return static_cast<float>(top + bottom) / 2.0f; }
 };
 
 const Box kCutoffKnob{157, 14, 218, 75}, kResoKnob{319, 26, 357, 64},
@@ -369,7 +386,8 @@ struct Fonts {
 // ---------------------------------------------------------------- drawing ---
 
 void drawPanel(Canvas& c, const Box& b) {
-    const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
+    const float x0 = static_cast<float>(b.left), y0 = static_cast<float>(b.top),
+                x1 = static_cast<float>(b.right), y1 = static_cast<float>(b.bottom);
     // Soft shadow below, then the edge, then the body with its top highlight.
     paint(c, x0, y0, x1 + 2, y1 + 3, roundRect(x0 + 1, y0 + 2, x1 + 1, y1 + 2, 6),
           solid(rgb(0, 0, 0)), 0.45f);
@@ -391,7 +409,8 @@ void drawFieldBezel(Canvas& c, const Box& b) {
 void drawKnobScale(Canvas& c, const Box& b, int count, float inner, float outer) {
     const float cx = b.cx(), cy = b.cy();
     for (int i = 0; i < count; ++i) {
-        const float a = (225.0f - 270.0f * i / (count - 1)) * 3.14159265f / 180.0f;
+        const float a = (225.0f - 270.0f * static_cast<float>(i) / static_cast<float>(count - 1)) *
+                        3.14159265f / 180.0f;
         const bool major = i == 0 || i == count - 1 || i == (count - 1) / 2;
         const float o = major ? outer + 1 : outer;
         paint(c, cx - outer - 3, cy - outer - 3, cx + outer + 3, cy + outer + 3,
@@ -402,33 +421,41 @@ void drawKnobScale(Canvas& c, const Box& b, int count, float inner, float outer)
 }
 
 void drawKnob(Canvas& c, const Box& b) {
-    const float cx = b.cx(), cy = b.cy(), r = (b.right - b.left) / 2.0f;
+    const float cx = b.cx(), cy = b.cy(), r = static_cast<float>(b.right - b.left) / 2.0f;
     // Shadow ring, skirt, cap with a soft top light, and a fine bevel line.
-    paint(c, b.left - 2, b.top - 2, b.right + 3, b.bottom + 4, circle(cx + 0.6f, cy + 1.4f, r),
-          solid(rgb(0, 0, 0)), 0.55f);
-    paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, r - 0.2f),
-          vertical(rgb(26, 27, 29), rgb(14, 15, 16), b.top, b.bottom));
+    paint(c, static_cast<float>(b.left - 2), static_cast<float>(b.top - 2),
+          static_cast<float>(b.right + 3), static_cast<float>(b.bottom + 4),
+          circle(cx + 0.6f, cy + 1.4f, r), solid(rgb(0, 0, 0)), 0.55f);
+    paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
+          static_cast<float>(b.bottom), circle(cx, cy, r - 0.2f),
+          vertical(rgb(26, 27, 29), rgb(14, 15, 16), static_cast<float>(b.top),
+                   static_cast<float>(b.bottom)));
     const float cap = r - 1.4f;
-    paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, cap), [=](float x, float y) {
-        const float t = clamp01((y - (cy - cap)) / (2 * cap));
-        Rgb base = mix(kCapTop, kCapBottom, t);
-        // A faint sheen towards the upper left.
-        const float d = std::hypot(x - (cx - cap * 0.35f), y - (cy - cap * 0.45f)) / cap;
-        return mix(base, rgb(236, 237, 239), clamp01(0.55f - d) * 0.6f);
-    });
-    paint(c, b.left, b.top, b.right, b.bottom, ring(cx, cy, cap - 0.5f, 0.5f),
-          solid(rgb(240, 241, 243)), 0.35f);
+    paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
+          static_cast<float>(b.bottom), circle(cx, cy, cap), [=](float x, float y) {
+              const float t = clamp01((y - (cy - cap)) / (2 * cap));
+              Rgb base = mix(kCapTop, kCapBottom, t);
+              // A faint sheen towards the upper left.
+              const float d = std::hypot(x - (cx - cap * 0.35f), y - (cy - cap * 0.45f)) / cap;
+              return mix(base, rgb(236, 237, 239), clamp01(0.55f - d) * 0.6f);
+          });
+    paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
+          static_cast<float>(b.bottom), ring(cx, cy, cap - 0.5f, 0.5f), solid(rgb(240, 241, 243)),
+          0.35f);
     // Concentric inner face, slightly darker: gives the cap depth.
     const float face = cap * (r > 25 ? 0.62f : 0.52f);
-    paint(c, b.left, b.top, b.right, b.bottom, circle(cx, cy, face),
+    paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
+          static_cast<float>(b.bottom), circle(cx, cy, face),
           vertical(rgb(172, 175, 179), rgb(196, 198, 201), cy - face, cy + face));
-    paint(c, b.left, b.top, b.right, b.bottom, ring(cx, cy, face, 0.5f), solid(rgb(120, 123, 127)),
-          0.6f);
+    paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
+          static_cast<float>(b.bottom), ring(cx, cy, face, 0.5f), solid(rgb(120, 123, 127)), 0.6f);
 }
 
 // The arrow pair of a type selector; pressed: 0 none, 1 upper, 2 lower.
 void drawRocker(Canvas& c, const Box& b, int pressed) {
-    const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom, mid = (y0 + y1) / 2;
+    const float x0 = static_cast<float>(b.left), y0 = static_cast<float>(b.top),
+                x1 = static_cast<float>(b.right), y1 = static_cast<float>(b.bottom),
+                mid = (y0 + y1) / 2;
     if (pressed == 0) {
         paint(c, x0, y0, x1, y1, roundRect(x0, y0, x1, y1, 4), solid(rgb(10, 11, 12)));
         paint(c, x0, y0, x1, y1, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 3),
@@ -463,7 +490,8 @@ void drawRocker(Canvas& c, const Box& b, int pressed) {
 
 // A square push button with an indicator; lit shows the indicator glowing.
 void drawSwitch(Canvas& c, const Box& b, bool lit) {
-    const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
+    const float x0 = static_cast<float>(b.left), y0 = static_cast<float>(b.top),
+                x1 = static_cast<float>(b.right), y1 = static_cast<float>(b.bottom);
     if (!lit) {
         paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2,
               roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3), solid(rgb(0, 0, 0)), 0.45f);
@@ -488,7 +516,8 @@ void drawSwitch(Canvas& c, const Box& b, bool lit) {
 }
 
 void drawSmallButton(Canvas& c, Fonts& f, const Box& b, const std::string& text) {
-    const float x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
+    const float x0 = static_cast<float>(b.left), y0 = static_cast<float>(b.top),
+                x1 = static_cast<float>(b.right), y1 = static_cast<float>(b.bottom);
     paint(c, x0 - 1, y0 - 1, x1 + 2, y1 + 2,
           roundRect(x0 + 0.5f, y0 + 1.2f, x1 + 0.5f, y1 + 1.2f, 3), solid(rgb(0, 0, 0)), 0.4f);
     paint(c, x0, y0, x1, y1, roundRect(x0, y0, x1, y1, 3), solid(rgb(10, 11, 12)));
@@ -499,7 +528,9 @@ void drawSmallButton(Canvas& c, Fonts& f, const Box& b, const std::string& text)
 }
 
 void drawProgramArrows(Canvas& c, const Box& up, const Box& down) {
-    const float x0 = up.left, y0 = up.top, x1 = up.right, y1 = down.bottom, mid = up.bottom;
+    const float x0 = static_cast<float>(up.left), y0 = static_cast<float>(up.top),
+                x1 = static_cast<float>(up.right), y1 = static_cast<float>(down.bottom),
+                mid = static_cast<float>(up.bottom);
     paint(c, x0, y0, x1, y1, roundRect(x0, y0, x1, y1, 2), solid(rgb(10, 11, 12)));
     paint(c, x0, y0, x1, y1, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 1.5f),
           vertical(rgb(76, 79, 84), rgb(52, 54, 58), y0, y1));
@@ -524,16 +555,23 @@ float scopeRow(float db) {
 void drawScope(Canvas& c, Fonts& f) {
     const Box& s = kScope;
     // Bezel: a dark recess with a light lower lip around the screen.
-    paint(c, s.left - 4, s.top - 4, s.right + 4, s.bottom + 4,
-          roundRect(s.left - 3, s.top - 3, s.right + 3, s.bottom + 3, 4), solid(rgb(8, 9, 10)));
-    paint(c, s.left - 4, s.top - 4, s.right + 4, s.bottom + 4,
-          roundRect(s.left - 2, s.top - 2, s.right + 2, s.bottom + 2, 3), solid(rgb(22, 24, 27)));
+    paint(c, static_cast<float>(s.left - 4), static_cast<float>(s.top - 4),
+          static_cast<float>(s.right + 4), static_cast<float>(s.bottom + 4),
+          roundRect(static_cast<float>(s.left - 3), static_cast<float>(s.top - 3),
+                    static_cast<float>(s.right + 3), static_cast<float>(s.bottom + 3), 4),
+          solid(rgb(8, 9, 10)));
+    paint(c, static_cast<float>(s.left - 4), static_cast<float>(s.top - 4),
+          static_cast<float>(s.right + 4), static_cast<float>(s.bottom + 4),
+          roundRect(static_cast<float>(s.left - 2), static_cast<float>(s.top - 2),
+                    static_cast<float>(s.right + 2), static_cast<float>(s.bottom + 2), 3),
+          solid(rgb(22, 24, 27)));
     hline(c, s.left - 1, s.right + 1, s.bottom + 3, rgb(100, 104, 110), 0.5f);
     fillRect(c, s.left, s.top, s.right, s.bottom, kScreen);
     // A faint glow in the middle of the glass.
     for (int y = s.top; y < s.bottom; ++y)
         for (int x = s.left; x < s.right; ++x) {
-            const float u = (x - s.cx()) / 120.0f, v = (y - s.cy()) / 90.0f;
+            const float u = (static_cast<float>(x) - s.cx()) / 120.0f,
+                        v = (static_cast<float>(y) - s.cy()) / 90.0f;
             c.blend(x, y, rgb(30, 38, 44), clamp01(1 - (u * u + v * v)) * 0.5f);
         }
     // Level lines every 6 dB, unity gain stronger.
@@ -557,7 +595,10 @@ void drawScope(Canvas& c, Fonts& f) {
     f.regular.draw(c, "Hz", (float)s.right + 14, s.bottom + 12, 9, kLabelDim, 1);
     for (int db = -18; db <= 18; db += 6) {
         const int y = s.top + (int)std::floor(scopeRow((float)db));
-        const std::string text = db > 0 ? "+" + std::to_string(db) : std::to_string(db);
+        // Formatted in place: gcc 12 at -O3 warns falsely (-Wrestrict) on
+        // "+" + std::to_string(db).
+        char text[8];
+        std::snprintf(text, sizeof text, "%s%d", db > 0 ? "+" : "", db);
         f.regular.draw(c, text, (float)s.right + 24, y + 3, 8, kLabelDim, 2);
     }
     f.regular.draw(c, "dB", (float)s.right + 14, s.top - 3, 8, kLabelDim, 1);
@@ -583,7 +624,7 @@ void drawLogo(Canvas& c, Fonts& f) {
 void drawFace(Canvas& c, Fonts& f) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
-            c.at(x, y) = mix(kBackdropTop, kBackdropBottom, y / (float)c.h);
+            c.at(x, y) = mix(kBackdropTop, kBackdropBottom, static_cast<float>(y) / (float)c.h);
     for (const Box& p : {kFilterPanel, kDistPanel, kMixPanel, kPresetPanel, kScopePanel})
         drawPanel(c, p);
 
@@ -596,8 +637,8 @@ void drawFace(Canvas& c, Fonts& f) {
     drawKnob(c, kCutoffKnob);
     f.regular.draw(c, "Cutoff", kCutoffDisplay.cx(), 33, 10, kLabel, 1);
     drawFieldBezel(c, kCutoffDisplay);
-    f.regular.draw(c, "50", kCutoffKnob.left - 4, 80, 8, kLabelDim, 1);
-    f.regular.draw(c, "20k", kCutoffKnob.right + 5, 80, 8, kLabelDim, 1);
+    f.regular.draw(c, "50", static_cast<float>(kCutoffKnob.left - 4), 80, 8, kLabelDim, 1);
+    f.regular.draw(c, "20k", static_cast<float>(kCutoffKnob.right + 5), 80, 8, kLabelDim, 1);
     drawKnobScale(c, kResoKnob, 11, 21.0f, 23.5f);
     drawKnob(c, kResoKnob);
     f.regular.draw(c, "Reso", kResoDisplay.cx(), 33, 10, kLabel, 1);
@@ -612,16 +653,16 @@ void drawFace(Canvas& c, Fonts& f) {
     drawKnob(c, kDriveKnob);
     f.regular.draw(c, "Drive", kDriveKnob.cx(), 160, 10, kLabel, 1);
     drawSwitch(c, kRouting, false);
-    f.regular.draw(c, "pre/post", kRouting.left + 7.5f, 112, 10, kLabel, 1);
+    f.regular.draw(c, "pre/post", static_cast<float>(kRouting.left) + 7.5f, 112, 10, kLabel, 1);
 
     // Mix.
     drawKnobScale(c, kMixKnob, 11, 21.0f, 23.5f);
     drawKnob(c, kMixKnob);
     f.regular.draw(c, "Mix", kMixKnob.cx(), 160, 10, kLabel, 1);
-    f.regular.draw(c, "dry", kMixKnob.left - 6, 153, 8, kLabelDim, 1);
-    f.regular.draw(c, "wet", kMixKnob.right + 7, 153, 8, kLabelDim, 1);
+    f.regular.draw(c, "dry", static_cast<float>(kMixKnob.left - 6), 153, 8, kLabelDim, 1);
+    f.regular.draw(c, "wet", static_cast<float>(kMixKnob.right + 7), 153, 8, kLabelDim, 1);
     drawSwitch(c, kBypass, false);
-    f.regular.draw(c, "bypass", kBypass.left + 7.5f, 112, 10, kLabel, 1);
+    f.regular.draw(c, "bypass", static_cast<float>(kBypass.left) + 7.5f, 112, 10, kLabel, 1);
 
     // Programs.
     drawProgramArrows(c, kProgramUp, kProgramDown);
@@ -640,16 +681,17 @@ void drawFace(Canvas& c, Fonts& f) {
 // A knob handle: a dark grey dot, its rim blended towards the cap beneath.
 void writeHandle(const std::string& path, int size, float radius) {
     Canvas c(size, size, rgb(255, 255, 255));
-    std::vector<bool> transparent((size_t)size * size, true);
+    std::vector<bool> transparent((size_t)size * static_cast<size_t>(size), true);
     const Rgb capMid = rgb(184, 184, 184);
-    const float centre = size / 2.0f;
+    const float centre = static_cast<float>(size) / 2.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre,
+                                       static_cast<float>(y) + 0.5f - centre);
             const float a = clamp01(radius + 0.5f - d);
             if (a < 0.2f) continue;
             c.at(x, y) = mix(capMid, kHandle, a);
-            transparent[(size_t)y * size + x] = false;
+            transparent[(size_t)y * static_cast<size_t>(size) + static_cast<size_t>(x)] = false;
         }
     write8(path, c, transparent);
 }
