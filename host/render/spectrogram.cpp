@@ -33,6 +33,27 @@ uint32_t mix(uint32_t a, uint32_t b, double t) {
     return channel(16) | channel(8) | channel(0);
 }
 
+// The band's level: its loudest bin where the band spans whole bins (so a
+// tone shows at its own level however wide the band), interpolated between
+// the two nearest bins where it is narrower than a bin.
+double bandLevelDb(const std::vector<double>& power, double binWidth, double low, double high) {
+    double maxBin = (double)power.size() - 1;
+    double first = std::clamp(low / binWidth, 0.0, maxBin);
+    double last = std::clamp(high / binWidth, first, maxBin);
+    double level = 0;
+    size_t from = (size_t)std::ceil(first), to = (size_t)std::floor(last);
+    if (from <= to) {
+        for (size_t k = from; k <= to; ++k) level = std::max(level, power[k]);
+    } else {
+        size_t below = (size_t)first;
+        size_t above = std::min(below + 1, power.size() - 1);
+        double t = first - (double)below;
+        level = power[below] * (1 - t) + power[above] * t;
+    }
+    if (level <= 0) return kSpectrumFloorDb;
+    return std::max(10 * std::log10(level), kSpectrumFloorDb);
+}
+
 }  // namespace
 
 Spectrogram measureSpectrogram(const std::vector<std::vector<float>>& channels, double sampleRate,
@@ -56,10 +77,8 @@ Spectrogram measureSpectrogram(const std::vector<std::vector<float>>& channels, 
     }
     double scale = 2.0 / windowSum;  // a full-scale sine: 1 at its bin
 
-    Spectrum column;
-    column.sampleRate = sampleRate;
-    column.fftSize = fftSize;
-    column.power.assign(n / 2 + 1, 0.0);
+    std::vector<double> power(n / 2 + 1);
+    double binWidth = sampleRate / fftSize;
     std::vector<std::complex<double>> buffer(n);
     std::vector<double> edges((size_t)result.rows + 1);
     for (int r = 0; r <= result.rows; ++r)
@@ -68,7 +87,7 @@ Spectrogram measureSpectrogram(const std::vector<std::vector<float>>& channels, 
     for (int c = 0; c < result.columns; ++c) {
         double centre = ((double)c + 0.5) / result.columns * (double)frames;
         long long start = (long long)std::floor(centre) - (long long)(n / 2);
-        std::fill(column.power.begin(), column.power.end(), 0.0);
+        std::fill(power.begin(), power.end(), 0.0);
         // Two channels at a time as the real and imaginary parts of one
         // transform: |A[k]|² + |B[k]|² = (|Z[k]|² + |Z[n − k]|²) / 2.
         for (size_t first = 0; first < channels.size(); first += 2) {
@@ -88,13 +107,13 @@ Spectrogram measureSpectrogram(const std::vector<std::vector<float>>& channels, 
             fftInPlace(buffer);
             for (size_t k = 0; k <= n / 2; ++k) {
                 double sum = std::norm(buffer[k]) + std::norm(buffer[(n - k) % n]);
-                column.power[k] += sum / 2 * scale * scale;
+                power[k] += sum / 2 * scale * scale;
             }
         }
-        for (double& p : column.power) p /= (double)channels.size();
+        for (double& p : power) p /= (double)channels.size();
         for (int r = 0; r < result.rows; ++r)
             result.levelDb[(size_t)(r * result.columns + c)] =
-                spectrumLevelDb(column, edges[(size_t)r + 1], edges[(size_t)r]);
+                bandLevelDb(power, binWidth, edges[(size_t)r + 1], edges[(size_t)r]);
     }
     return result;
 }

@@ -16,9 +16,9 @@ struct Spectrogram {
     int columns = 0;
     int rows = 0;
     // rows × columns levels in dB, row by row from the top (highest
-    // frequency): the power of the column's frame averaged over the row's
-    // band and over the channels, 0 dB for a full-scale sine, no lower than
-    // kSpectrumFloorDb.
+    // frequency): the power of the column's frame, averaged over the
+    // channels, at the loudest bin of the row's band; 0 dB for a
+    // full-scale sine, no lower than kSpectrumFloorDb.
     std::vector<double> levelDb;
 
     double at(int column, int row) const { return levelDb[(size_t)(row * columns + column)]; }

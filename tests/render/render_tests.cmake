@@ -12,6 +12,7 @@ vornak_test_suite(vornak_render_tests
   SOURCES
     render/across_platforms_test.cpp
     render/demo_and_reports_test.cpp
+    render/demo_texts_test.cpp
     render/file_names_test.cpp
     render/midi_file_test.cpp
     render/spectrum_and_signal_test.cpp
@@ -20,7 +21,7 @@ vornak_test_suite(vornak_render_tests
     render/render_test_support.cpp
     render/tool_runner.cpp
     render/wav_file_test.cpp
-  LIBRARIES vornak_render_core)
+  LIBRARIES vornak_render_core vornak_editor)
 add_dependencies(vornak_render_tests vornak)
 
 if(WIN32)
