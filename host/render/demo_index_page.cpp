@@ -11,7 +11,8 @@
 namespace {
 
 const char* const kStyle =
-    "body { font-family: system-ui, sans-serif; margin: 1.5em; background: #f4f4f0; color: #202020; "
+    "body { font-family: system-ui, sans-serif; margin: 1.5em; background: #f4f4f0; color: "
+    "#202020; "
     "}\n"
     "h1 { margin-bottom: 0.2em; }\n"
     "p.about { max-width: 62em; line-height: 1.4; }\n"
@@ -146,10 +147,10 @@ std::string legendFigure(const DemoPageLayout& layout) {
 std::string pictureFigure(const std::string& caption, const std::string& file, int width,
                           int height, const std::string& alt, const std::string& axes) {
     std::ostringstream html;
-    html << "<figure><figcaption>" << caption << "</figcaption><div class=\"canvas\" style=\"width:"
-         << width << "px;height:" << height << "px\"><img src=\"" << file << "\" width=\"" << width
-         << "\" height=\"" << height << "\" alt=\"" << htmlEscaped(alt) << "\">" << axes
-         << "</div></figure>";
+    html << "<figure><figcaption>" << caption
+         << "</figcaption><div class=\"canvas\" style=\"width:" << width << "px;height:" << height
+         << "px\"><img src=\"" << file << "\" width=\"" << width << "\" height=\"" << height
+         << "\" alt=\"" << htmlEscaped(alt) << "\">" << axes << "</div></figure>";
     return html.str();
 }
 
@@ -159,10 +160,11 @@ std::string player(const DemoPageLayout& layout, const std::string& stem) {
 }
 
 std::string spectrumCaption(bool withInput) {
-    std::string caption = "Averaged spectrum<span class=\"key\" style=\"background:#5FD0FF\">"
-                          "</span>";
-    caption += withInput ? "output<span class=\"key\" style=\"background:#FF9A2E\"></span>input"
-                         : "input";
+    std::string caption =
+        "Averaged spectrum<span class=\"key\" style=\"background:#5FD0FF\">"
+        "</span>";
+    caption +=
+        withInput ? "output<span class=\"key\" style=\"background:#FF9A2E\"></span>input" : "input";
     return caption;
 }
 

@@ -18,7 +18,7 @@ struct DemoProgram {
 };
 
 struct DemoPageLayout {
-    std::string title;          // the plug-in's name
+    std::string title;           // the plug-in's name
     std::string audioExtension;  // "flac" or "wav"
     std::string inputStem;       // the unprocessed signal's files
     std::string legendFile;      // the dB colour bar

@@ -69,8 +69,8 @@ Channels renderSignal(PluginSession& session, const std::vector<float>& input, i
 // plenty for listening.
 void quantizeTo16Bits(std::vector<float>& samples) {
     for (float& sample : samples) {
-        double value = std::isfinite(sample) ? std::clamp((double)sample, -1.0, 32767.0 / 32768)
-                                             : 0.0;
+        double value =
+            std::isfinite(sample) ? std::clamp((double)sample, -1.0, 32767.0 / 32768) : 0.0;
         sample = (float)(std::round(value * 32768) / 32768);
     }
 }
@@ -101,11 +101,9 @@ std::vector<ParameterReading> programSettings(PluginSession& session, bool isVor
 // spectrogram of one signal, named after stem.
 bool writeSignalFiles(const std::filesystem::path& folder, const std::string& stem,
                       const Channels& signal, int fileRate, double rate, AudioContainer container,
-                      const std::string& extension, const Spectrum* reference,
-                      std::string& error) {
+                      const std::string& extension, const Spectrum* reference, std::string& error) {
     std::string audioPath = (folder / (stem + "." + extension)).string();
-    auto writer =
-        createAudioFile(audioPath, container, (int)signal.size(), fileRate, error);
+    auto writer = createAudioFile(audioPath, container, (int)signal.size(), fileRate, error);
     if (!writer) return false;
     std::vector<float> samples = interleaved(signal);
     if (container == AudioContainer::Flac) quantizeTo16Bits(samples);
@@ -114,12 +112,12 @@ bool writeSignalFiles(const std::filesystem::path& folder, const std::string& st
         return false;
     }
     if (!writer->finish(error)) return false;
-    RgbImage spectrum = drawSpectrum(averagedSpectrum(signal, rate), reference, kSpectrumWidth,
-                                     kSpectrumHeight);
-    RgbImage spectrogram = drawSpectrogram(
-        measureSpectrogram(signal, rate, kSpectrogramWidth, kSpectrogramHeight));
-    return writePngFile((folder / (stem + ".png")).string(), spectrum,
-                        PngCompression::runsAndRows, error) &&
+    RgbImage spectrum =
+        drawSpectrum(averagedSpectrum(signal, rate), reference, kSpectrumWidth, kSpectrumHeight);
+    RgbImage spectrogram =
+        drawSpectrogram(measureSpectrogram(signal, rate, kSpectrogramWidth, kSpectrogramHeight));
+    return writePngFile((folder / (stem + ".png")).string(), spectrum, PngCompression::runsAndRows,
+                        error) &&
            writePngFile((folder / (stem + "-spectrogram.png")).string(), spectrogram,
                         PngCompression::runsAndRows, error);
 }
@@ -208,8 +206,8 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
 
         Channels output = renderSignal(session, input, 2, line.blockSize);
         session.host().mainsChanged(false);
-        if (!writeSignalFiles(folder, entry.fileStem, output, fileRate, rate, container,
-                              extension, &inputSpectrum, error)) {
+        if (!writeSignalFiles(folder, entry.fileStem, output, fileRate, rate, container, extension,
+                              &inputSpectrum, error)) {
             printError(error);
             return kExitBadInput;
         }

@@ -7,20 +7,13 @@ namespace {
 // What the prefixes of Vornak's factory programs stand for.
 const std::map<std::string, std::string>& prefixTitles() {
     static const std::map<std::string, std::string> titles = {
-        {"LP", "Low-pass filters"},
-        {"HP", "High-pass filters"},
-        {"BP", "Band-pass filters"},
-        {"BR", "Band-reject filters"},
-        {"FIL", "Filter shapes"},
-        {"PHA", "Phasers"},
-        {"CMB", "Comb filters"},
-        {"EQ", "Equalisers"},
-        {"VOC", "Vowels and voices"},
-        {"REV", "Reverbs and delays"},
-        {"AM", "Amplitude modulation"},
-        {"FM", "Frequency modulation"},
-        {"DIST", "Distortion"},
-        {"FX", "Effects"},
+        {"LP", "Low-pass filters"},     {"HP", "High-pass filters"},
+        {"BP", "Band-pass filters"},    {"BR", "Band-reject filters"},
+        {"FIL", "Filter shapes"},       {"PHA", "Phasers"},
+        {"CMB", "Comb filters"},        {"EQ", "Equalisers"},
+        {"VOC", "Vowels and voices"},   {"REV", "Reverbs and delays"},
+        {"AM", "Amplitude modulation"}, {"FM", "Frequency modulation"},
+        {"DIST", "Distortion"},         {"FX", "Effects"},
         {"SYN", "Generators"},
     };
     return titles;

@@ -92,7 +92,8 @@ Spectrogram measureSpectrogram(const std::vector<std::vector<float>>& channels, 
         // transform: |A[k]|² + |B[k]|² = (|Z[k]|² + |Z[n − k]|²) / 2.
         for (size_t first = 0; first < channels.size(); first += 2) {
             const std::vector<float>& a = channels[first];
-            const std::vector<float>* b = first + 1 < channels.size() ? &channels[first + 1] : nullptr;
+            const std::vector<float>* b =
+                first + 1 < channels.size() ? &channels[first + 1] : nullptr;
             for (size_t i = 0; i < n; ++i) {
                 long long at = start + (long long)i;
                 double re = 0, im = 0;

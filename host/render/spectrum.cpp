@@ -92,7 +92,8 @@ double spectrumHighHz(double sampleRate) {
 
 RgbImage drawSpectrum(const Spectrum& spectrum, const Spectrum* reference, int width, int height) {
     const uint32_t background = 0x101820, gridMinor = 0x1C2834, gridMajor = 0x2E4050,
-                   curve = kSpectrumCurveColour, fill = 0x1E5A78, referenceLine = kSpectrumReferenceColour;
+                   curve = kSpectrumCurveColour, fill = 0x1E5A78,
+                   referenceLine = kSpectrumReferenceColour;
     RgbImage image(width, height, background);
     double low = kSpectrumLowHz, high = spectrumHighHz(spectrum.sampleRate);
     if (high <= low) return image;

@@ -66,7 +66,7 @@ std::vector<ParameterReading> vornakParameterReadings(const std::vector<float>& 
         {"Distortion", vornakDistortionTypeText(value(kParamDistType))},
         {"Drive", percentText(value(kParamDrive))},
         {"Routing", value(kParamDistRout) <= 0.5f ? "distortion before the filter"
-                                                 : "distortion after the filter"},
+                                                  : "distortion after the filter"},
         {"Mix", percentText(value(kParamMix)) + " processed"},
         {"Bypass", value(kParamBypass) > 0.5f ? "on" : "off"},
     };

@@ -65,19 +65,20 @@ TEST_F(Demo, WritesEveryProgramItsPicturesAndTheIndex) {
         EXPECT_NE(index.find("</span>" + htmlEscaped(name) + "</h3>"), std::string::npos);
     }
     EXPECT_EQ(numberedFileName(3, 2, programs[3].substr(5)), "03-LP_Moog");
-    for (const std::string& file : {"input" + kAudioExtension, std::string("input.png"),
-                                    std::string("input-spectrogram.png"),
-                                    std::string("colour-scale.png")})
+    for (const std::string& file :
+         {"input" + kAudioExtension, std::string("input.png"), std::string("input-spectrogram.png"),
+          std::string("colour-scale.png")})
         EXPECT_TRUE(std::filesystem::exists(path("demo/" + file))) << file;
 
     // Program 3's settings as the editor shows them: FiltType 0.045 is menu
     // entry 4, Cutoff 0.693099 the display's 3225 Hz, Reso 0.7274 "0.73".
-    for (const char* setting :
-         {"<span class=\"name\">Filter</span>LP Moog<", "<span class=\"name\">Cutoff</span>3225 Hz<",
-          "<span class=\"name\">Resonance</span>0.73<", "<span class=\"name\">Distortion</span>off<",
-          "<span class=\"name\">Routing</span>distortion before the filter<",
-          "<span class=\"name\">Mix</span>100 % processed<",
-          "<span class=\"name\">Bypass</span>off<"}) {
+    for (const char* setting : {"<span class=\"name\">Filter</span>LP Moog<",
+                                "<span class=\"name\">Cutoff</span>3225 Hz<",
+                                "<span class=\"name\">Resonance</span>0.73<",
+                                "<span class=\"name\">Distortion</span>off<",
+                                "<span class=\"name\">Routing</span>distortion before the filter<",
+                                "<span class=\"name\">Mix</span>100 % processed<",
+                                "<span class=\"name\">Bypass</span>off<"}) {
         size_t section = index.find("id=\"program-3\""), next = index.find("id=\"program-4\"");
         size_t at = index.find(setting, section);
         EXPECT_TRUE(at != std::string::npos && at < next) << setting;
@@ -119,8 +120,8 @@ TEST_F(Demo, GroupsProgramsByTheirFirstWordUnderAContentsList) {
         EXPECT_LT(link, contentsEnd);
         size_t heading = index.find("<h2 id=\"" + anchor + "\"");
         ASSERT_NE(heading, std::string::npos);
-        size_t nextHeading = group.next ? index.find(std::string("<h2 id=\"group-") + group.next)
-                                        : index.size();
+        size_t nextHeading =
+            group.next ? index.find(std::string("<h2 id=\"group-") + group.next) : index.size();
         for (int number : {group.first, group.last}) {
             size_t section = index.find("id=\"program-" + std::to_string(number) + "\"");
             EXPECT_GT(section, heading) << number;

@@ -43,12 +43,11 @@ TEST(VornakParameterText, TypeNamesAreTheMenuEntriesTheValuesSelect) {
     };
     // (k + 0.5) / 100 stores entry k; k / 100 (the arrows' values) selects
     // entry k − 1; past the list the menu has no entry to show.
-    for (const Case& c : {Case{menuValueOf(0), "off", "off"},
-                          Case{menuValueOf(4), "LP Moog", "Presence"},
-                          Case{0.04f, "LP Analog", "Transistor"},
-                          Case{menuValueOf(8), "HP 30dB", "Pow2"},
-                          Case{menuValueOf(46), "FM Square", "entry 46"},
-                          Case{menuValueOf(47), "entry 47", "entry 47"}}) {
+    for (const Case& c :
+         {Case{menuValueOf(0), "off", "off"}, Case{menuValueOf(4), "LP Moog", "Presence"},
+          Case{0.04f, "LP Analog", "Transistor"}, Case{menuValueOf(8), "HP 30dB", "Pow2"},
+          Case{menuValueOf(46), "FM Square", "entry 46"},
+          Case{menuValueOf(47), "entry 47", "entry 47"}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(vornakFilterTypeText(c.value), c.filter);
         EXPECT_EQ(vornakDistortionTypeText(c.value), c.distortion);
@@ -62,12 +61,12 @@ TEST(VornakParameterText, ButtonsAndKnobsReadAsTheirStates) {
         const char* text;
     };
     // Routing and bypass switch where the processing driver does.
-    for (const Case& c : {Case{kParamDistRout, 0.5f, "distortion before the filter"},
-                          Case{kParamDistRout, 0.51f, "distortion after the filter"},
-                          Case{kParamBypass, 0.5f, "off"}, Case{kParamBypass, 0.51f, "on"},
-                          Case{kParamDrive, 0.5967f, "60 %"}, Case{kParamDrive, 0.0f, "0 %"},
-                          Case{kParamMix, 0.38f, "38 % processed"},
-                          Case{kParamMix, 1.0f, "100 % processed"}}) {
+    for (const Case& c :
+         {Case{kParamDistRout, 0.5f, "distortion before the filter"},
+          Case{kParamDistRout, 0.51f, "distortion after the filter"},
+          Case{kParamBypass, 0.5f, "off"}, Case{kParamBypass, 0.51f, "on"},
+          Case{kParamDrive, 0.5967f, "60 %"}, Case{kParamDrive, 0.0f, "0 %"},
+          Case{kParamMix, 0.38f, "38 % processed"}, Case{kParamMix, 1.0f, "100 % processed"}}) {
         std::vector<float> values(kParamCount, 0.0f);
         values[(size_t)c.index] = c.value;
         std::vector<ParameterReading> readings = vornakParameterReadings(values);

@@ -45,3 +45,15 @@ else()
     VORNAK_RENDER_TOOL="$<TARGET_FILE:vornak-render>"
     VORNAK_WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
 endif()
+
+# The demo page in a real browser (headless Chromium): every picture and
+# player loads. Skipped where no Chromium is installed.
+if(NOT WIN32)
+  find_program(VORNAK_PYTHON3 python3)
+  if(VORNAK_PYTHON3)
+    add_test(NAME vornak_render_demo_in_browser
+      COMMAND ${VORNAK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/demo_in_browser.py
+              $<TARGET_FILE:vornak-render>)
+    set_tests_properties(vornak_render_demo_in_browser PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+endif()
