@@ -12,27 +12,24 @@
 #include "common/png_encoder.h"
 #include "host/render/audio_file.h"
 #include "host/render/block_renderer.h"
+#include "host/render/demo_index_page.h"
 #include "host/render/demo_signal.h"
 #include "host/render/file_names.h"
 #include "host/render/progress_bar.h"
 #include "host/render/render_status.h"
 #include "host/render/session_setup.h"
+#include "host/render/spectrogram.h"
 #include "host/render/spectrum.h"
+#include "host/render/vornak_parameter_text.h"
 
 namespace {
 
 constexpr double kDefaultDemoRate = 44100;
 
-struct ParameterText {
-    std::string name, display, label;
-};
-
-struct DemoEntry {
-    int number = -1;  // -1: the unprocessed signal
-    std::string name;
-    std::string fileStem;
-    std::vector<ParameterText> parameters;
-};
+// The pictures' sizes in pixels, as the page shows them.
+constexpr int kSpectrogramWidth = 320, kSpectrogramHeight = 150;
+constexpr int kSpectrumWidth = 320, kSpectrumHeight = 150;
+constexpr int kLegendWidth = 12;
 
 using Channels = std::vector<std::vector<float>>;
 
@@ -42,17 +39,6 @@ std::vector<float> interleaved(const Channels& channels) {
     for (size_t c = 0; c < channels.size(); ++c)
         for (size_t i = 0; i < frames; ++i) samples[i * channels.size() + c] = channels[c][i];
     return samples;
-}
-
-bool writeWav(const std::string& path, const std::vector<float>& samples, int channels, int rate,
-              std::string& error) {
-    auto writer = createAudioFile(path, AudioContainer::Wav, channels, rate, error);
-    if (!writer) return false;
-    if (!writer->write(samples.data(), (int64_t)(samples.size() / (size_t)channels))) {
-        error = "cannot write '" + path + "'";
-        return false;
-    }
-    return writer->finish(error);
 }
 
 // The signal through the session in blocks; one channel per plug-in output.
@@ -77,54 +63,63 @@ Channels renderSignal(PluginSession& session, const std::vector<float>& input, i
     return out;
 }
 
-std::string indexPage(const std::string& title, const std::vector<DemoEntry>& entries,
-                      double seconds, double rate, int blockSize, const std::string& settings) {
-    std::ostringstream page;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "%.2f s at %.0f Hz, stereo", seconds, rate);
-    page
-        << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << "<title>" << htmlEscaped(title) << ": every program</title>\n"
-        << "<style>\n"
-           "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #202020; }\n"
-           "table { border-collapse: collapse; }\n"
-           "td, th { border-bottom: 1px solid #ccc; padding: 4px 10px; vertical-align: middle; "
-           "text-align: left; }\n"
-           "td.params { font-size: 85%; font-family: monospace; white-space: pre; }\n"
-           "img { display: block; }\n"
-           "</style>\n</head>\n<body>\n"
-        << "<h1>" << htmlEscaped(title) << ": every program</h1>\n"
-        << "<p>The built-in test signal (" << summary
-        << ": clicks and thumps throughout, a sawtooth chord, a noise sweep) rendered by "
-           "vornak-render through each program, in blocks of "
-        << blockSize << " frames" << settings << ". Each spectrum is the averaged magnitude "
-        << "from 20 Hz to " << (int)spectrumHighHz(rate)
-        << " Hz on a logarithmic axis (brighter lines at 100 Hz, 1 kHz and 10 kHz), 0 to "
-           "&minus;100 dB full scale with a line every 20 dB; the grey line is the "
-           "unprocessed signal. Parameters without a name are not listed.</p>\n"
-        << "<table>\n<tr><th>#</th><th>Program</th><th>Parameters</th><th>Listen</th>"
-           "<th>Spectrum</th></tr>\n";
-    for (const DemoEntry& entry : entries) {
-        page << "<tr><td>"
-             << (entry.number < 0 ? std::string("&ndash;") : std::to_string(entry.number))
-             << "</td><td>" << htmlEscaped(entry.name) << "</td><td class=\"params\">";
-        bool first = true;
-        for (const ParameterText& parameter : entry.parameters) {
-            if (parameter.name.empty() || parameter.name == "-") continue;
-            page << (first ? "" : "\n") << htmlEscaped(parameter.name) << " "
-                 << htmlEscaped(parameter.display);
-            // "-" is how plug-ins say "no unit".
-            if (!parameter.label.empty() && parameter.label != "-")
-                page << " " << htmlEscaped(parameter.label);
-            first = false;
-        }
-        page << "</td><td><audio controls preload=\"none\" src=\"" << entry.fileStem
-             << ".wav\"></audio></td><td><img src=\"" << entry.fileStem
-             << ".png\" width=\"360\" height=\"140\" alt=\"spectrum of " << htmlEscaped(entry.name)
-             << "\"></td></tr>\n";
+// Samples rounded to 16-bit steps. The FLAC writer stores 24 bits; with
+// the lowest eight of every sample zero the encoder drops them (FLAC's
+// "wasted bits"), so the files are the size of 16-bit ones, which is
+// plenty for listening.
+void quantizeTo16Bits(std::vector<float>& samples) {
+    for (float& sample : samples) {
+        double value =
+            std::isfinite(sample) ? std::clamp((double)sample, -1.0, 32767.0 / 32768) : 0.0;
+        sample = (float)(std::round(value * 32768) / 32768);
     }
-    page << "</table>\n</body>\n</html>\n";
-    return page.str();
+}
+
+// What the page lists for a program: Vornak's settings as its editor reads
+// them, any other plug-in's named parameters as the plug-in describes them.
+std::vector<ParameterReading> programSettings(PluginSession& session, bool isVornak) {
+    std::vector<ParameterReading> settings;
+    if (isVornak) {
+        std::vector<float> values;
+        for (int i = 0; i < session.numParameters(); ++i)
+            values.push_back(session.host().getParameter(i));
+        return vornakParameterReadings(values);
+    }
+    for (int i = 0; i < session.numParameters(); ++i) {
+        std::string name = session.host().getParameterName(i);
+        if (name.empty() || name == "-") continue;
+        std::string text = session.host().getParameterDisplay(i);
+        std::string label = session.host().getParameterLabel(i);
+        // "-" is how plug-ins say "no unit".
+        if (!label.empty() && label != "-") text += " " + label;
+        settings.push_back({name, text});
+    }
+    return settings;
+}
+
+// The audio file, the averaged spectrum over reference (when given) and the
+// spectrogram of one signal, named after stem.
+bool writeSignalFiles(const std::filesystem::path& folder, const std::string& stem,
+                      const Channels& signal, int fileRate, double rate, AudioContainer container,
+                      const std::string& extension, const Spectrum* reference, std::string& error) {
+    std::string audioPath = (folder / (stem + "." + extension)).string();
+    auto writer = createAudioFile(audioPath, container, (int)signal.size(), fileRate, error);
+    if (!writer) return false;
+    std::vector<float> samples = interleaved(signal);
+    if (container == AudioContainer::Flac) quantizeTo16Bits(samples);
+    if (!writer->write(samples.data(), (int64_t)(samples.size() / signal.size()))) {
+        error = "cannot write '" + audioPath + "'";
+        return false;
+    }
+    if (!writer->finish(error)) return false;
+    RgbImage spectrum =
+        drawSpectrum(averagedSpectrum(signal, rate), reference, kSpectrumWidth, kSpectrumHeight);
+    RgbImage spectrogram =
+        drawSpectrogram(measureSpectrogram(signal, rate, kSpectrogramWidth, kSpectrogramHeight));
+    return writePngFile((folder / (stem + ".png")).string(), spectrum, PngCompression::runsAndRows,
+                        error) &&
+           writePngFile((folder / (stem + "-spectrogram.png")).string(), spectrogram,
+                        PngCompression::runsAndRows, error);
 }
 
 }  // namespace
@@ -150,19 +145,37 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
     if (title.empty()) title = probe.host().getProductString().value_or("");
     if (title.empty()) title = std::filesystem::path(pluginPath).stem().string();
 
+    bool isVornak = isVornakPlugin(probe.effect().uniqueID, probe.parameterNames());
+
     double rate = line.sampleRate.value_or(kDefaultDemoRate);
     int fileRate = (int)std::lround(rate);
+    // FLAC where the build writes it (a fraction of the size, and browsers
+    // play it); WAV otherwise (the Windows build's own codec).
+    bool flac = audioBackendWrites(AudioContainer::Flac);
+    AudioContainer container = flac ? AudioContainer::Flac : AudioContainer::Wav;
+    std::string extension = flac ? "flac" : "wav";
+
     Channels signal = demoSignal(rate, line.demoSeconds);
     std::vector<float> input = interleaved(signal);
     Spectrum inputSpectrum = averagedSpectrum(signal, rate);
 
-    std::vector<DemoEntry> entries;
-    DemoEntry dry;
-    dry.name = "input (unprocessed)";
-    dry.fileStem = "input";
-    entries.push_back(dry);
-    if (!writeWav((folder / "input.wav").string(), input, 2, fileRate, error) ||
-        !writePngFile((folder / "input.png").string(), drawSpectrum(inputSpectrum, nullptr),
+    DemoPageLayout layout;
+    layout.title = title;
+    layout.audioExtension = extension;
+    layout.inputStem = "input";
+    layout.legendFile = "colour-scale.png";
+    layout.seconds = line.demoSeconds;
+    layout.sampleRate = rate;
+    layout.blockSize = line.blockSize;
+    layout.spectrogramWidth = kSpectrogramWidth;
+    layout.spectrogramHeight = kSpectrogramHeight;
+    layout.spectrumWidth = kSpectrumWidth;
+    layout.spectrumHeight = kSpectrumHeight;
+    layout.legendWidth = kLegendWidth;
+    if (!writeSignalFiles(folder, layout.inputStem, signal, fileRate, rate, container, extension,
+                          nullptr, error) ||
+        !writePngFile((folder / layout.legendFile).string(),
+                      drawSpectrogramLegend(kLegendWidth, kSpectrogramHeight),
                       PngCompression::runsAndRows, error)) {
         printError(error);
         return kExitBadInput;
@@ -171,6 +184,7 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
     // A plug-in without programs is rendered once, as it starts.
     int count = names.empty() ? 1 : (int)names.size();
     int digits = std::max(2, (int)std::to_string(count - 1).size());
+    std::vector<DemoProgram> programs;
     ProgressBar progress("programs", count, true);
     for (int program = 0; program < count; ++program) {
         PluginSession session;
@@ -184,40 +198,33 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
             printError(error);
             return kExitBadInput;
         }
-        DemoEntry entry;
+        DemoProgram entry;
         entry.number = program;
         entry.name = names.empty() ? std::string("current settings") : names[(size_t)program];
         entry.fileStem = numberedFileName(program, digits, entry.name);
-        for (int i = 0; i < session.numParameters(); ++i)
-            entry.parameters.push_back({session.host().getParameterName(i),
-                                        session.host().getParameterDisplay(i),
-                                        session.host().getParameterLabel(i)});
+        entry.settings = programSettings(session, isVornak);
 
         Channels output = renderSignal(session, input, 2, line.blockSize);
         session.host().mainsChanged(false);
-        if (!writeWav((folder / (entry.fileStem + ".wav")).string(), interleaved(output),
-                      session.numOutputs(), fileRate, error) ||
-            !writePngFile((folder / (entry.fileStem + ".png")).string(),
-                          drawSpectrum(averagedSpectrum(output, rate), &inputSpectrum),
-                          PngCompression::runsAndRows, error)) {
+        if (!writeSignalFiles(folder, entry.fileStem, output, fileRate, rate, container, extension,
+                              &inputSpectrum, error)) {
             printError(error);
             return kExitBadInput;
         }
-        entries.push_back(entry);
+        programs.push_back(entry);
         progress.update(program + 1);
     }
     progress.finish();
 
-    std::string settings;
     for (const ParameterAssignment& setting : line.settings) {
         char value[32];
         std::snprintf(value, sizeof value, "%g", (double)setting.value);
-        settings +=
-            (settings.empty() ? ", with " : ", ") + htmlEscaped(setting.name) + " set to " + value;
+        layout.settingsNote += (layout.settingsNote.empty() ? ", with " : ", ") +
+                               htmlEscaped(setting.name) + " set to " + value;
     }
     std::string indexPath = (folder / "index.html").string();
     std::ofstream index(indexPath, std::ios::binary);
-    index << indexPage(title, entries, line.demoSeconds, rate, line.blockSize, settings);
+    index << demoIndexPage(layout, programs);
     index.close();
     if (!index) {
         printError("cannot write '" + indexPath + "'");

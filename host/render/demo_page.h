@@ -1,6 +1,8 @@
 // vornak-render --demo DIR: the built-in test signal through every program
-// of the plug-in, each into DIR/NN-name.wav with its spectrum picture
-// DIR/NN-name.png, and DIR/index.html listing them with their parameters.
+// of the plug-in, each into DIR/NN-name.flac (.wav where the build has no
+// FLAC writer) with its averaged spectrum DIR/NN-name.png and spectrogram
+// DIR/NN-name-spectrogram.png, the same for the input signal (input.*),
+// the spectrograms' colour scale, and DIR/index.html presenting them.
 #pragma once
 
 #include <string>

@@ -4,34 +4,11 @@
 #include <cmath>
 #include <complex>
 
+#include "host/render/fft.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// In-place radix-2 FFT; size a power of two.
-void fft(std::vector<std::complex<double>>& x) {
-    size_t n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        double angle = -2 * kPi / (double)length;
-        std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<double> w(1, 0);
-            for (size_t k = 0; k < length / 2; ++k) {
-                std::complex<double> a = x[start + k];
-                std::complex<double> b = x[start + k + length / 2] * w;
-                x[start + k] = a + b;
-                x[start + k + length / 2] = a - b;
-                w *= step;
-            }
-        }
-    }
-}
 
 double frequencyAt(double x, double low, double high) {
     return low * std::pow(high / low, x);
@@ -75,7 +52,7 @@ Spectrum averagedSpectrum(const std::vector<std::vector<float>>& channels, doubl
                 if (!std::isfinite(value)) value = 0;
                 buffer[i] = window[i] * value;
             }
-            fft(buffer);
+            fftInPlace(buffer);
             for (size_t k = 0; k < spectrum.power.size(); ++k)
                 spectrum.power[k] += std::norm(buffer[k] * scale);
             ++frames;
@@ -115,7 +92,8 @@ double spectrumHighHz(double sampleRate) {
 
 RgbImage drawSpectrum(const Spectrum& spectrum, const Spectrum* reference, int width, int height) {
     const uint32_t background = 0x101820, gridMinor = 0x1C2834, gridMajor = 0x2E4050,
-                   curve = 0x5FD0FF, fill = 0x1E5A78, referenceLine = 0x9A9A9A;
+                   curve = kSpectrumCurveColour, fill = 0x1E5A78,
+                   referenceLine = kSpectrumReferenceColour;
     RgbImage image(width, height, background);
     double low = kSpectrumLowHz, high = spectrumHighHz(spectrum.sampleRate);
     if (high <= low) return image;
@@ -154,10 +132,20 @@ RgbImage drawSpectrum(const Spectrum& spectrum, const Spectrum* reference, int w
         for (int y = std::min(top, next); y <= std::max(top, next); ++y) image.set(x, y, curve);
     }
     if (reference) {
+        // A solid two-pixel line, joined column to column like the curve, in
+        // a colour that stands apart from the curve and its fill; the curve
+        // is drawn over it again so that both show where they meet.
         std::vector<int> referenceRows = levels(*reference);
         for (int x = 0; x < width; ++x) {
-            int y = referenceRows[(size_t)x];
-            if (y < height - 1) image.set(x, y, blend(referenceLine, image.at(x, y), 0.4));
+            int top = referenceRows[(size_t)x];
+            int next = x + 1 < width ? referenceRows[(size_t)x + 1] : top;
+            for (int y = std::min(top, next); y <= std::max(top, next) + 1; ++y)
+                if (y < height) image.set(x, y, referenceLine);
+        }
+        for (int x = 0; x < width; ++x) {
+            int top = rows[(size_t)x];
+            int next = x + 1 < width ? rows[(size_t)x + 1] : top;
+            for (int y = std::min(top, next); y <= std::max(top, next); ++y) image.set(x, y, curve);
         }
     }
     return image;

@@ -3,6 +3,7 @@
 // dB axis from 0 down to -100 dB full scale, for the demo's index page.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/rgb_image.h"
@@ -25,10 +26,13 @@ double spectrumLevelDb(const Spectrum& spectrum, double frequency, double nextFr
 
 constexpr double kSpectrumLowHz = 20;
 constexpr double kSpectrumFloorDb = -100;
+constexpr uint32_t kSpectrumCurveColour = 0x5FD0FF;
+constexpr uint32_t kSpectrumReferenceColour = 0xFF9A2E;
 
 // The picture: the spectrum as a filled curve over a grid (decades and
-// their multiples, every 20 dB), with reference drawn as a thin grey line
-// when given.
+// their multiples, every 20 dB), with reference drawn as a two-pixel line
+// in its own colour when given (the curve stays on top where they meet).
+// The axes' labels are the page's business.
 RgbImage drawSpectrum(const Spectrum& spectrum, const Spectrum* reference, int width = 360,
                       int height = 140);
 

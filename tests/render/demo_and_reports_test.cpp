@@ -29,7 +29,18 @@ std::vector<std::string> lines(const std::string& text) {
 
 using Demo = RenderToolTest;
 
-TEST_F(Demo, WritesEveryProgramItsSpectrumAndTheIndex) {
+// The demo's audio: FLAC where the build writes it, WAV otherwise.
+#if VORNAK_RENDER_HAS_SNDFILE
+const std::string kAudioExtension = ".flac";
+#else
+const std::string kAudioExtension = ".wav";
+#endif
+
+bool isPng(const std::string& path) {
+    return readText(path).substr(0, 8) == std::string("\x89PNG\r\n\x1a\n", 8);
+}
+
+TEST_F(Demo, WritesEveryProgramItsPicturesAndTheIndex) {
     ToolResult result = run({"--demo", path("demo"), "--demo-seconds", "0.2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("100 programs rendered"), std::string::npos) << result.out;
@@ -42,27 +53,81 @@ TEST_F(Demo, WritesEveryProgramItsSpectrumAndTheIndex) {
         std::string name = programs[(size_t)number].substr(5);
         std::string stem = numberedFileName(number, 2, name);
         SCOPED_TRACE(stem);
-        Audio audio = readAudio(path("demo/" + stem + ".wav"));
+        Audio audio = readAudio(path("demo/" + stem + kAudioExtension));
         EXPECT_EQ(audio.channels, 2);
         EXPECT_EQ(audio.frames(), 8820);
-        std::string png = readText(path("demo/" + stem + ".png"));
-        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-        EXPECT_NE(index.find("src=\"" + stem + ".wav\""), std::string::npos);
-        EXPECT_NE(index.find("<td>" + htmlEscaped(name) + "</td>"), std::string::npos);
+        EXPECT_TRUE(isPng(path("demo/" + stem + ".png")));
+        EXPECT_TRUE(isPng(path("demo/" + stem + "-spectrogram.png")));
+        EXPECT_NE(index.find("<audio controls preload=\"metadata\" src=\"" + stem +
+                             kAudioExtension + "\">"),
+                  std::string::npos);
+        EXPECT_NE(index.find("src=\"" + stem + "-spectrogram.png\""), std::string::npos);
+        EXPECT_NE(index.find("</span>" + htmlEscaped(name) + "</h3>"), std::string::npos);
     }
     EXPECT_EQ(numberedFileName(3, 2, programs[3].substr(5)), "03-LP_Moog");
-    EXPECT_TRUE(std::filesystem::exists(path("demo/input.wav")));
-    EXPECT_NE(index.find("FiltType 0.045000 Type"), std::string::npos) << "program 3's display";
+    for (const std::string& file :
+         {"input" + kAudioExtension, std::string("input.png"), std::string("input-spectrogram.png"),
+          std::string("colour-scale.png")})
+        EXPECT_TRUE(std::filesystem::exists(path("demo/" + file))) << file;
+
+    // Program 3's settings as the editor shows them: FiltType 0.045 is menu
+    // entry 4, Cutoff 0.693099 the display's 3225 Hz, Reso 0.7274 "0.73".
+    for (const char* setting : {"<span class=\"name\">Filter</span>LP Moog<",
+                                "<span class=\"name\">Cutoff</span>3225 Hz<",
+                                "<span class=\"name\">Resonance</span>0.73<",
+                                "<span class=\"name\">Distortion</span>off<",
+                                "<span class=\"name\">Routing</span>distortion before the filter<",
+                                "<span class=\"name\">Mix</span>100 % processed<",
+                                "<span class=\"name\">Bypass</span>off<"}) {
+        size_t section = index.find("id=\"program-3\""), next = index.find("id=\"program-4\"");
+        size_t at = index.find(setting, section);
+        EXPECT_TRUE(at != std::string::npos && at < next) << setting;
+    }
+    EXPECT_EQ(index.find("0.045000"), std::string::npos) << "no raw values";
 
     // Program 3's file is the demo signal through program 3 (up to the
-    // plug-in's noise, whose generator runs on across the programs).
-    runOk({path("demo/input.wav"), path("again.wav"), "--program", "3"});
-    EXPECT_LT(
-        largestDifference(readAudio(path("again.wav")), readAudio(path("demo/03-LP_Moog.wav"))),
-        1e-3);
+    // plug-in's noise, whose generator runs on across the programs, and the
+    // file's 16-bit steps).
+    runOk({path("demo/input" + kAudioExtension), path("again.wav"), "--program", "3"});
+    EXPECT_LT(largestDifference(readAudio(path("again.wav")),
+                                readAudio(path("demo/03-LP_Moog" + kAudioExtension))),
+              1e-3);
+    // Per program its audio, spectrum and spectrogram; the input's three,
+    // the colour scale and the index.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("demo")),
                             std::filesystem::directory_iterator()),
-              203);
+              305);
+}
+
+TEST_F(Demo, GroupsProgramsByTheirFirstWordUnderAContentsList) {
+    ToolResult result = run({"--demo", path("demo"), "--demo-seconds", "0.1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string index = readText(path("demo/index.html"));
+    size_t contentsEnd = index.find("</nav>");
+    ASSERT_NE(contentsEnd, std::string::npos);
+    // Each group: listed in the contents, its heading in the page, and its
+    // first and last program after that heading and before the next one.
+    struct Group {
+        const char* word;
+        int first, last;
+        const char* next;
+    };
+    for (const Group& group : {Group{"LP", 0, 6, "HP"}, Group{"VOC", 40, 52, "REV"},
+                               Group{"FX", 78, 94, "SYN"}, Group{"default", 99, 99, nullptr}}) {
+        SCOPED_TRACE(group.word);
+        std::string anchor = std::string("group-") + group.word;
+        size_t link = index.find("href=\"#" + anchor + "\"");
+        EXPECT_LT(link, contentsEnd);
+        size_t heading = index.find("<h2 id=\"" + anchor + "\"");
+        ASSERT_NE(heading, std::string::npos);
+        size_t nextHeading =
+            group.next ? index.find(std::string("<h2 id=\"group-") + group.next) : index.size();
+        for (int number : {group.first, group.last}) {
+            size_t section = index.find("id=\"program-" + std::to_string(number) + "\"");
+            EXPECT_GT(section, heading) << number;
+            EXPECT_LT(section, nextHeading) << number;
+        }
+    }
 }
 
 using Reports = RenderToolTest;

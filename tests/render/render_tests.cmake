@@ -12,6 +12,7 @@ vornak_test_suite(vornak_render_tests
   SOURCES
     render/across_platforms_test.cpp
     render/demo_and_reports_test.cpp
+    render/demo_texts_test.cpp
     render/file_names_test.cpp
     render/midi_file_test.cpp
     render/spectrum_and_signal_test.cpp
@@ -20,7 +21,7 @@ vornak_test_suite(vornak_render_tests
     render/render_test_support.cpp
     render/tool_runner.cpp
     render/wav_file_test.cpp
-  LIBRARIES vornak_render_core)
+  LIBRARIES vornak_render_core vornak_editor)
 add_dependencies(vornak_render_tests vornak)
 
 if(WIN32)
@@ -43,4 +44,16 @@ else()
   target_compile_definitions(vornak_render_tests PRIVATE
     VORNAK_RENDER_TOOL="$<TARGET_FILE:vornak-render>"
     VORNAK_WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
+endif()
+
+# The demo page in a real browser (headless Chromium): every picture and
+# player loads. Skipped where no Chromium is installed.
+if(NOT WIN32)
+  find_program(VORNAK_PYTHON3 python3)
+  if(VORNAK_PYTHON3)
+    add_test(NAME vornak_render_demo_in_browser
+      COMMAND ${VORNAK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/demo_in_browser.py
+              $<TARGET_FILE:vornak-render>)
+    set_tests_properties(vornak_render_demo_in_browser PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endif()
