@@ -117,10 +117,22 @@ EOF
     # lacks: give it one of $seconds seconds.
     sed -i "s|<Locations/>|<Locations><Location id=\"90001\" name=\"session\" start=\"a0\" end=\"a$sessionEnd\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\" cue=\"0\"/></Locations>|" \
         "$dir/$name.ardour"
-    if ! timeout 120 ardour7-export -b float -o "$work/$name.wav" "$dir" "$name" \
-        >"$work/$name.export.log" 2>&1 || [ ! -s "$work/$name.wav" ]; then
+    # ardour7-export now and then hangs before it processes a cycle (about
+    # one export in a hundred, with or without a plug-in): a 2-second
+    # export takes a few seconds, so one that is still running after 40 is
+    # stopped and started again. Any other failure ends the test.
+    local attempt status
+    for attempt in 1 2 3; do
+        status=0
+        timeout 40 ardour7-export -b float -o "$work/$name.wav" "$dir" "$name" \
+            >"$work/$name.export.log" 2>&1 || status=$?
+        [ "$status" -eq 124 ] || break
+        echo "note: $name: ardour7-export hung (attempt $attempt); starting it again"
+        rm -f "$work/$name.wav"
+    done
+    if [ "$status" -ne 0 ] || [ ! -s "$work/$name.wav" ]; then
         cat "$work/$name.export.log"
-        echo "FAIL: $name: ardour7-export wrote no file"
+        echo "FAIL: $name: ardour7-export wrote no file (exit status $status)"
         return 1
     fi
 }
