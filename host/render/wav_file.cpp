@@ -175,7 +175,14 @@ public:
     int64_t read(float* samples, int64_t frames) override {
         int64_t wanted = std::min(frames, layout.frames - position);
         if (wanted <= 0) return 0;
-        if (!seekTo(file, layout.dataOffset + position * layout.bytesPerFrame)) return -1;
+        // One seek, to the data chunk: the reads that follow are
+        // sequential. A seek before every block would throw the C
+        // library's read buffer away each time and cost a system call per
+        // block (two under wine).
+        if (!atData) {
+            if (!seekTo(file, layout.dataOffset + position * layout.bytesPerFrame)) return -1;
+            atData = true;
+        }
         bytes.resize((size_t)(wanted * layout.bytesPerFrame));
         if (!readExactly(file, bytes.data(), bytes.size())) return -1;
         int bytesPerSample = layout.bytesPerFrame / layout.channels;
@@ -190,6 +197,7 @@ private:
     FILE* file;
     DataLayout layout;
     int64_t position = 0;
+    bool atData = false;
     std::vector<uint8_t> bytes;
 };
 

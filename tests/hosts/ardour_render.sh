@@ -24,6 +24,13 @@ trap 'rm -rf "$work"' EXIT
 # Ardour keeps its configuration and plug-in cache per user: a home of the
 # run's own leaves the real one alone.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+# Ardour 7.3's AVX-512 mixing routines run past the ends of their buffers
+# on processors that have AVX-512: now and then a render carries garbage
+# every 2048th frame in one channel, or Ardour aborts, with or without a
+# plug-in. This mask of processor features (flush-to-zero, denormals-are-
+# zero, SSE, SSE2, AVX, FMA) leaves AVX-512 out, so every Ardour process
+# here mixes with its AVX routines.
+export ARDOUR_FPU_FLAGS=95
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$work/vst"
 cp "$plugin" "$work/vst/vornak.so"
 # Ardour takes a cache entry as current only when it is newer than the
@@ -75,6 +82,28 @@ assert(not fx:isnil(), "Ardour did not find the Vornak plug-in")
 track:add_processor_by_index(fx, 1, nil, true)
 assert(fx:to_insert():plugin(0):parameter_count() == 12, "not 12 parameters")
 $setters
+-- Ardour works a new processor's latency into the route and the session
+-- asynchronously, in its process and butler threads. The session is saved
+-- for the export only once the route's latency includes the plug-in's and
+-- the figures have held still over several process cycles.
+local function latencies()
+  return table.concat({track:signal_latency(), track:playback_latency(true),
+    Session:worst_route_latency(), Session:worst_latency_preroll()}, " ")
+end
+local last, steady = nil, 0
+for _ = 1, 1000 do
+  assert(ARDOUR.LuaAPI.wait_for_process_callback(1, 1000), "the engine does not run")
+  local now = latencies()
+  if now == last and track:signal_latency() >= fx:signal_latency() then
+    steady = steady + 1
+  else
+    steady = 0
+  end
+  last = now
+  if steady >= 8 then break end
+end
+assert(steady >= 8, "the route's latency did not settle: " .. tostring(last))
+print("latency settled: " .. last)
 Session:save_state("", false, false, false, false, false)
 print("session ready")
 EOF
@@ -88,10 +117,22 @@ EOF
     # lacks: give it one of $seconds seconds.
     sed -i "s|<Locations/>|<Locations><Location id=\"90001\" name=\"session\" start=\"a0\" end=\"a$sessionEnd\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\" cue=\"0\"/></Locations>|" \
         "$dir/$name.ardour"
-    if ! timeout 120 ardour7-export -b float -o "$work/$name.wav" "$dir" "$name" \
-        >"$work/$name.export.log" 2>&1 || [ ! -s "$work/$name.wav" ]; then
+    # ardour7-export now and then hangs before it processes a cycle (about
+    # one export in a hundred, with or without a plug-in): a 2-second
+    # export takes a few seconds, so one that is still running after 40 is
+    # stopped and started again. Any other failure ends the test.
+    local attempt status
+    for attempt in 1 2 3; do
+        status=0
+        timeout 40 ardour7-export -b float -o "$work/$name.wav" "$dir" "$name" \
+            >"$work/$name.export.log" 2>&1 || status=$?
+        [ "$status" -eq 124 ] || break
+        echo "note: $name: ardour7-export hung (attempt $attempt); starting it again"
+        rm -f "$work/$name.wav"
+    done
+    if [ "$status" -ne 0 ] || [ ! -s "$work/$name.wav" ]; then
         cat "$work/$name.export.log"
-        echo "FAIL: $name: ardour7-export wrote no file"
+        echo "FAIL: $name: ardour7-export wrote no file (exit status $status)"
         return 1
     fi
 }
