@@ -92,8 +92,8 @@ void runMinute(benchmark::State& state, Setting setting, bool silence) {
         state.ResumeTiming();
     }
     double frames = (double)state.iterations() * kMinuteFrames;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["subnormal_out"] = (double)subnormalOutputs;
     state.counters["subnormal_state"] = (double)stateSubnormals;
 }
@@ -107,8 +107,8 @@ void runKernelMinute(benchmark::State& state, int filterEntry, bool silence) {
     for (auto _ : state) {
         state.PauseTiming();
         *record = FilterState{};
-        FilterKernel kernel = designFilter((int)kRate, filterTypeCodes[filterEntry], 0.3f, 0.8f,
-                                           record.get());
+        FilterKernel kernel =
+            designFilter((int)kRate, filterTypeCodes[filterEntry], 0.3f, 0.8f, record.get());
         Noise noise;
         for (long done = 0; done < kLoudFrames; done += kBlock) {
             for (float& x : samples) x = noise.next();
@@ -126,8 +126,8 @@ void runKernelMinute(benchmark::State& state, int filterEntry, bool silence) {
         state.ResumeTiming();
     }
     double frames = (double)state.iterations() * kMinuteFrames;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["subnormal_out"] = (double)subnormalOutputs;
     state.counters["subnormal_state"] = (double)stateSubnormals;
 }
@@ -151,12 +151,11 @@ int registerAll() {
         add(std::string("distortion ") + distortionTypeNames[type], {0, type});
     for (int entry = 1; entry < kFilterTypeCount; ++entry)
         for (bool silence : {true, false})
-            benchmark::RegisterBenchmark(("DenormalKernel/" + std::string(filterTypeNames[entry]) +
-                                          (silence ? "/silence" : "/noise"))
-                                             .c_str(),
-                                         [entry, silence](benchmark::State& s) {
-                                             runKernelMinute(s, entry, silence);
-                                         })
+            benchmark::RegisterBenchmark(
+                ("DenormalKernel/" + std::string(filterTypeNames[entry]) +
+                 (silence ? "/silence" : "/noise"))
+                    .c_str(),
+                [entry, silence](benchmark::State& s) { runKernelMinute(s, entry, silence); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->UseRealTime();

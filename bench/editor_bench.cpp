@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "formats/vst2/aeff_gui_editor.h"
 #include "dsp/filter_types.h"
 #include "editor/editor_layout.h"
 #include "editor/mx_editor.h"
+#include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/mx_audio.h"
 
 namespace {

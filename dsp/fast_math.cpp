@@ -34,12 +34,17 @@ float sinAtPhase(int32_t phase) {
     float z = (float)phase * 1.4629181e-9f;
     float a = z * z;
     return (((((-2.39e-8f * a + 2.7526e-6f) * a - 1.98409e-4f) * a + 0.008333332f) * a -
-             0.16666667f) * a + 1.0f) * z;
+             0.16666667f) *
+                a +
+            1.0f) *
+           z;
 }
 
 }  // namespace
 
-float fastSin(float x) { return sinAtPhase(phaseOf(x * 683565248.0f)); }
+float fastSin(float x) {
+    return sinAtPhase(phaseOf(x * 683565248.0f));
+}
 
 float fastCos(float x) {
     uint32_t j = (uint32_t)phaseOf(x * -683565248.0f);

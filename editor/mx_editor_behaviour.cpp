@@ -8,11 +8,11 @@
 #include "dsp/filter_types.h"
 #include "editor/editor_layout.h"
 #include "editor/mx_editor.h"
+#include "editor/web_page_address.h"
 #include "engine/menu_values.h"
 #include "engine/parameter_table.h"
 #include "engine/program_record.h"
 #include "gui/platform/file_chooser.h"
-#include "editor/web_page_address.h"
 #include "gui/platform/web_page.h"
 
 void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {

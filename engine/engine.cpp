@@ -12,7 +12,8 @@ Engine::Engine()
       response(std::make_unique<ResponseCurve>()) {
     for (std::atomic<float>& value : params) value.store(0.0f, std::memory_order_relaxed);
     for (int p = 0; p < kProgramCount; ++p) {
-        for (int i = 0; i < kParamCount; ++i) programs[(size_t)p].setValue(i, factoryBank[p].values[i]);
+        for (int i = 0; i < kParamCount; ++i)
+            programs[(size_t)p].setValue(i, factoryBank[p].values[i]);
         programs[(size_t)p].name.set(factoryBank[p].name);
     }
     selectProgram(0);

@@ -36,8 +36,8 @@ void computeResponse(ResponseCurve& curve, float filterTypeValue, float cutoff, 
     curve.buffer[0] = 1.0f;
 
     const int typeIndex = std::clamp(scaledMenuIndex(filterTypeValue), 0, kFilterTypeCount - 1);
-    curve.kernel = designFilter(kResponseSampleRate, filterTypeCodes[typeIndex], cutoff, reso,
-                                &curve.state);
+    curve.kernel =
+        designFilter(kResponseSampleRate, filterTypeCodes[typeIndex], cutoff, reso, &curve.state);
     resetFilterState(&curve.state);
     curve.kernel(curve.buffer, kResponseSize, &curve.state);
 

@@ -26,8 +26,8 @@
 #include <memory>
 #include <vector>
 
-#include "fuzz/fuzz_host.h"
 #include "formats/vst2/plugin_entry.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -66,33 +66,33 @@ enum PointerKind {
 
 PointerKind pointerKindOf(VstInt32 opcode) {
     switch (opcode) {
-    case effSetProgramName:
-    case effCanDo:
-    case 27:  // effString2Parameter
-        return kTextIn;
-    case effGetProgramName:
-    case effGetParamLabel:
-    case effGetParamDisplay:
-    case effGetParamName:
-    case 9:  // effGetVu (deprecated)
-    case effGetProgramNameIndexed:
-    case effGetEffectName:
-    case effGetVendorString:
-    case effGetProductString:
-    case 70:  // effShellGetNextPlugin
-        return kTextOut;
-    case effEditGetRect:
-        return kRectOut;
-    case effEditOpen:
-        return kParent;
-    case effProcessEvents:
-        return kEvents;
-    case effGetChunk:
-        return kChunkOut;
-    case effSetChunk:
-        return kChunkIn;
-    default:
-        return kStructure;
+        case effSetProgramName:
+        case effCanDo:
+        case 27:  // effString2Parameter
+            return kTextIn;
+        case effGetProgramName:
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetParamName:
+        case 9:  // effGetVu (deprecated)
+        case effGetProgramNameIndexed:
+        case effGetEffectName:
+        case effGetVendorString:
+        case effGetProductString:
+        case 70:  // effShellGetNextPlugin
+            return kTextOut;
+        case effEditGetRect:
+            return kRectOut;
+        case effEditOpen:
+            return kParent;
+        case effProcessEvents:
+            return kEvents;
+        case effGetChunk:
+            return kChunkOut;
+        case effSetChunk:
+            return kChunkIn;
+        default:
+            return kStructure;
     }
 }
 
@@ -100,21 +100,21 @@ PointerKind pointerKindOf(VstInt32 opcode) {
 // request; 0 where the answer is no text of a fixed limit.
 size_t textLimitOf(VstInt32 opcode) {
     switch (opcode) {
-    case effGetParamLabel:
-    case effGetParamDisplay:
-    case effGetParamName:
-        return kVstMaxParamStrLen - 1;
-    case effGetProgramName:
-    case effGetProgramNameIndexed:
-        return kVstMaxProgNameLen - 1;
-    case effGetEffectName:
-        return kVstMaxEffectNameLen - 1;
-    case effGetVendorString:
-        return kVstMaxVendorStrLen - 1;
-    case effGetProductString:
-        return kVstMaxProductStrLen - 1;
-    default:
-        return 0;
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetParamName:
+            return kVstMaxParamStrLen - 1;
+        case effGetProgramName:
+        case effGetProgramNameIndexed:
+            return kVstMaxProgNameLen - 1;
+        case effGetEffectName:
+            return kVstMaxEffectNameLen - 1;
+        case effGetVendorString:
+            return kVstMaxVendorStrLen - 1;
+        case effGetProductString:
+            return kVstMaxProductStrLen - 1;
+        default:
+            return 0;
     }
 }
 
@@ -196,43 +196,43 @@ void dispatchStep(AEffect* effect, VstInt32 opcode, Reader& in) {
     ERect* rect = nullptr;
     void* chunk = nullptr;
     switch (pointerKindOf(opcode)) {
-    case kStructure:
-        ptr = buffers.block(kStructBytes);
-        // Requests whose value is a structure pointer (speaker
-        // arrangements) get one too.
-        if (opcode == 42 || opcode == 69) value = (VstIntPtr)buffers.block(kStructBytes);
-        break;
-    case kTextOut:
-        ptr = buffers.block(kTextBytes);
-        break;
-    case kTextIn: {
-        char* text = reinterpret_cast<char*>(buffers.block(kTextBytes));
-        size_t length = in.has(1) ? in.byte() : 0;
-        for (size_t i = 0; i < length && i < kTextBytes - 1 && in.has(1); ++i)
-            text[i] = (char)in.byte();
-        ptr = text;
-        break;
-    }
-    case kRectOut:
-        ptr = &rect;
-        break;
-    case kParent:
-        break;
-    case kEvents:
-        ptr = in.has(1) ? eventsFrom(in, buffers) : nullptr;
-        break;
-    case kChunkOut:
-        ptr = &chunk;
-        break;
-    case kChunkIn: {
-        size_t length = in.has(1) ? in.byte() : 0;
-        if (!in.has(length)) length = 0;
-        uint8_t* bytes = buffers.block(length + 1);
-        for (size_t i = 0; i < length; ++i) bytes[i] = in.byte();
-        ptr = bytes;
-        value = (VstIntPtr)length;
-        break;
-    }
+        case kStructure:
+            ptr = buffers.block(kStructBytes);
+            // Requests whose value is a structure pointer (speaker
+            // arrangements) get one too.
+            if (opcode == 42 || opcode == 69) value = (VstIntPtr)buffers.block(kStructBytes);
+            break;
+        case kTextOut:
+            ptr = buffers.block(kTextBytes);
+            break;
+        case kTextIn: {
+            char* text = reinterpret_cast<char*>(buffers.block(kTextBytes));
+            size_t length = in.has(1) ? in.byte() : 0;
+            for (size_t i = 0; i < length && i < kTextBytes - 1 && in.has(1); ++i)
+                text[i] = (char)in.byte();
+            ptr = text;
+            break;
+        }
+        case kRectOut:
+            ptr = &rect;
+            break;
+        case kParent:
+            break;
+        case kEvents:
+            ptr = in.has(1) ? eventsFrom(in, buffers) : nullptr;
+            break;
+        case kChunkOut:
+            ptr = &chunk;
+            break;
+        case kChunkIn: {
+            size_t length = in.has(1) ? in.byte() : 0;
+            if (!in.has(length)) length = 0;
+            uint8_t* bytes = buffers.block(length + 1);
+            for (size_t i = 0; i < length; ++i) bytes[i] = in.byte();
+            ptr = bytes;
+            value = (VstIntPtr)length;
+            break;
+        }
     }
 
     VstIntPtr answer = effect->dispatcher(effect, opcode, index, value, ptr, opt);

@@ -31,8 +31,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kRates[16] = {44100.0f, 48000.0f, 22050.0f, 96000.0f, 192000.0f, 88200.0f,
                               8000.0f,  11025.0f, kNaN,     0.0f,     -44100.0f, 1e9f,
                               kInf,     1.0f,     FLT_MAX,  FLT_MIN};
-constexpr float kValues[16] = {kNaN, -kNaN,  kInf,   -kInf,    -1.0f,   -1e30f, 1e30f, FLT_MAX,
-                               -FLT_MAX, FLT_MIN / 4.0f, 0.0f, 1.0f, 0.5f, -0.0f, 2.0f, 0.9999f};
+constexpr float kValues[16] = {kNaN,  -kNaN,   kInf,     -kInf,          -1.0f, -1e30f,
+                               1e30f, FLT_MAX, -FLT_MAX, FLT_MIN / 4.0f, 0.0f,  1.0f,
+                               0.5f,  -0.0f,   2.0f,     0.9999f};
 
 class Reader {
 public:
@@ -54,7 +55,9 @@ private:
 
 constexpr int kMaxFrames = 4095;
 
-bool isReal(float rate) { return std::isfinite(rate) && rate >= 8000.0f && rate <= 192000.0f; }
+bool isReal(float rate) {
+    return std::isfinite(rate) && rate >= 8000.0f && rate <= 192000.0f;
+}
 
 }  // namespace
 

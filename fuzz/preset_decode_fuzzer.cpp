@@ -5,14 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/fuzz_host.h"
 #include "formats/vst2/preset_codec.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
 void requireTerminatedNames(MxAudio& effect) {
     for (int p = 0; p < kProgramCount; ++p)
-        if (!std::memchr(effect.program(p).name.text().chars, 0, kProgramNameSize)) __builtin_trap();
+        if (!std::memchr(effect.program(p).name.text().chars, 0, kProgramNameSize))
+            __builtin_trap();
 }
 
 }  // namespace

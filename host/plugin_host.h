@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/vst2/interface/aeffect.h"
 #include "host/audio_buffers.h"
 #include "host/host_call.h"
 #include "host/midi_event_list.h"
 #include "host/plugin_library.h"
-#include "formats/vst2/interface/aeffect.h"
 
 struct HostOptions {
     // Answer to audioMasterVersion; 0 plays a host that does not speak VST.

@@ -91,8 +91,7 @@ int AEffGUIEditor::currentProgram() {
 
 void AEffGUIEditor::programName(int index, char* text, int maxLength) {
     text[0] = 0;
-    if (index >= 0 && index < kProgramCount)
-        audio().program(index).name.copyTo(text, maxLength);
+    if (index >= 0 && index < kProgramCount) audio().program(index).name.copyTo(text, maxLength);
 }
 
 void AEffGUIEditor::programsChanged() {

@@ -51,8 +51,7 @@ public:
     void programName(int index, char* text, int maxLength) override;
     void programsChanged() override;
     void getResponse(int32_t* heights, int count) override;
-    PresetFileResult runPresetFileCommand(PresetFileCommand command,
-                                          FileChooser& chooser) override;
+    PresetFileResult runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) override;
     // audioMasterIdle.
     void idleHost() override;
 

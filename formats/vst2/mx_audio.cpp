@@ -93,4 +93,3 @@ VstInt32 MxAudio::canDo(char* text) {
 VstInt32 MxAudio::getPlugCategory() {
     return kPlugCategEffect;
 }
-

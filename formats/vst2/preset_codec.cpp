@@ -111,8 +111,7 @@ size_t encodeProgram(MxAudio& effect, std::span<uint8_t> buffer) {
     float values[kParamCount];
     for (int i = 0; i < kParamCount; ++i) values[i] = effect.getParameter(i);
     putProgramChunk(buffer.data(), kProgramByteSize,
-                    effect.program(effect.getProgram()).name.text().chars,
-                    values);
+                    effect.program(effect.getProgram()).name.text().chars, values);
     return kProgramFileSize;
 }
 
@@ -132,8 +131,7 @@ size_t encodeBank(MxAudio& effect, std::span<uint8_t> buffer) {
         float values[kParamCount];
         for (int i = 0; i < kParamCount; ++i) values[i] = program.value(i);
         putProgramChunk(image + kBankProgramsAt + kProgramFileSize * (size_t)p, 0,
-                        program.name.text().chars,
-                        values);
+                        program.name.text().chars, values);
     }
     return kBankFileSize;
 }

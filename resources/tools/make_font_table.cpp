@@ -20,7 +20,9 @@ struct Glyph {
     int code, advance, left, top, width, height, offset;
 };
 
-bool inTable(int code) { return (code >= 32 && code <= 126) || (code >= 160 && code <= 255); }
+bool inTable(int code) {
+    return (code >= 32 && code <= 126) || (code >= 160 && code <= 255);
+}
 
 }  // namespace
 
@@ -53,8 +55,13 @@ int main(int argc, char** argv) {
         }
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
-        Glyph g{code, (int)((slot->advance.x + 32) >> 6), slot->bitmap_left, slot->bitmap_top,
-                (int)bitmap.width, (int)bitmap.rows, (int)coverage.size()};
+        Glyph g{code,
+                (int)((slot->advance.x + 32) >> 6),
+                slot->bitmap_left,
+                slot->bitmap_top,
+                (int)bitmap.width,
+                (int)bitmap.rows,
+                (int)coverage.size()};
         for (unsigned y = 0; y < bitmap.rows; ++y)
             for (unsigned x = 0; x < bitmap.width; ++x)
                 coverage.push_back(bitmap.buffer[y * (unsigned)bitmap.pitch + x]);

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "formats/vst2/aeff_gui_editor.h"
+#include "formats/vst2/mx_audio.h"
 #include "gui/frame.h"
 #include "host/midi_event_list.h"
-#include "formats/vst2/mx_audio.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ protected:
                         events.programChange(delta, dice.below(16), dice.below(128));
                         break;
                     case 1: {
-                        static const int kControllers[] = {7, 11, 12, 13, 70, 71, 72,
-                                                           73, 74, 75, 91, 1};
+                        static const int kControllers[] = {7,  11, 12, 13, 70, 71,
+                                                           72, 73, 74, 75, 91, 1};
                         // Controller 91 above 63 would bypass; keep processing.
                         int controller = kControllers[dice.below(12)];
                         int value = controller == 91 ? dice.below(64) : dice.below(128);

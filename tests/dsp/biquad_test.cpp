@@ -7,8 +7,8 @@
 
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
-#include "tests/dsp/kernel_identity.h"
 #include "tests/dsp/filter_type_lists.h"
+#include "tests/dsp/kernel_identity.h"
 #include "tests/dsp/response_helpers.h"
 
 namespace {

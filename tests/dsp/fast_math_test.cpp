@@ -30,14 +30,15 @@ TEST(FastSin, FollowsSineInsideAndSaturatesOutside) {
 
 TEST(FastCos, WrapsPastHalfPiAndSaturatesOutside) {
     EXPECT_NEAR(fastCos(0.0f), 0.99999988f, 1e-8f);
-    for (float x : {2.0f, 2.5f, 3.0f, -2.5f})
-        EXPECT_NEAR(fastCos(x), std::cos(x), 5e-5f) << x;
+    for (float x : {2.0f, 2.5f, 3.0f, -2.5f}) EXPECT_NEAR(fastCos(x), std::cos(x), 5e-5f) << x;
     EXPECT_NEAR(fastCos(4.0f), -0.99999988f, 1e-8f);
     EXPECT_NEAR(fastCos(-40.0f), -0.99999988f, 1e-8f);
 }
 
 TEST(ClampRange, LimitsToTheBounds) {
-    struct Case { float x, lo, hi, expected; };
+    struct Case {
+        float x, lo, hi, expected;
+    };
     for (Case c : {Case{0.5f, 0, 1, 0.5f}, Case{-3, 0, 1, 0}, Case{7, 0, 1, 1},
                    Case{0.2f, -0.1f, 0.1f, 0.1f}, Case{-0.2f, -0.1f, 0.1f, -0.1f}})
         EXPECT_FLOAT_EQ(clampRange(c.x, c.lo, c.hi), c.expected);

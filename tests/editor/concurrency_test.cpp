@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/menu_values.h"
 #include "editor_fixture.h"
+#include "engine/menu_values.h"
 
 namespace {
 

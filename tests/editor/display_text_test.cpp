@@ -9,8 +9,8 @@
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
 #include "engine/menu_values.h"
-#include "gui/param_display.h"
 #include "formats/vst2/mx_audio.h"
+#include "gui/param_display.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ TEST(MenuValues, MenuAndArrowValuesAgreeWithTheEffectsReading) {
         if (i >= 1) {
             const float arrowValue = (float)i / 100.0f;
             EXPECT_EQ(menuEntryOf(arrowValue), i - 1) << i;
-            EXPECT_EQ(menuEntryOf(arrowValue), menuIndex(arrowValue, kFilterTypeCount))
-                << i;
+            EXPECT_EQ(menuEntryOf(arrowValue), menuIndex(arrowValue, kFilterTypeCount)) << i;
         }
     }
 }

@@ -10,9 +10,9 @@
 
 #include "editor/display_text.h"
 #include "editor/web_page_address.h"
-#include "gui/platform/web_page.h"
 #include "editor_fixture.h"
 #include "formats/vst2/preset_codec.h"
+#include "gui/platform/web_page.h"
 #include "tests/support/scripted_file_chooser.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "editor/editor_layout.h"
 #include "editor/mx_editor.h"
 #include "formats/vst2/aeff_gui_editor.h"
-#include "gui/platform/headless/headless_window.h"
 #include "formats/vst2/mx_audio.h"
+#include "gui/platform/headless/headless_window.h"
 
 namespace editortest {
 

@@ -2,8 +2,8 @@
 // background picture (also written as a screenshot).
 #include <gtest/gtest.h>
 
-#include "editor_fixture.h"
 #include "editor/editor_layout.h"
+#include "editor_fixture.h"
 #include "engine/parameter_table.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "dsp/filter_design.h"
 #include "dsp/filter_types.h"
-#include "engine/response_scale.h"
 #include "editor_fixture.h"
+#include "engine/response_scale.h"
 
 namespace {
 

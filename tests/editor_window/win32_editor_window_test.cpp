@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
-#include "formats/vst2/aeff_gui_editor.h"
 #include "editor/mx_editor.h"
+#include "formats/vst2/aeff_gui_editor.h"
+#include "formats/vst2/mx_audio.h"
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
-#include "formats/vst2/mx_audio.h"
 #include "tests/support/pixel_compare.h"
 #include "tests/support/win32_window_support.h"
 
@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
     mouseAt(child, POINT{361, 124}, MOUSEEVENTF_LEFTUP);
     pump(100);
     check(host.getParameter(kParamBypass) == 1.0f, "the bypass button set Bypass");
-    if (capture(child, width, height, shown)) writePng(shown, dir + "/win32_editor_after_input.png");
+    if (capture(child, width, height, shown))
+        writePng(shown, dir + "/win32_editor_after_input.png");
 
     host.editClose();
     pluginHost = nullptr;

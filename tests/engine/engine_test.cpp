@@ -2,6 +2,8 @@
 // listener, that a reset returns the driver to its start, and that the VST
 // 2.4 face adds nothing to the sound (every format hands the engine the same
 // calls and gets the same bits).
+#include "engine/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "dsp/random.h"
-#include "engine/engine.h"
 #include "engine/factory_bank.h"
 #include "engine/menu_values.h"
 #include "formats/vst2/mx_audio.h"
@@ -160,8 +161,8 @@ TEST(Engine, TheVst2FaceAddsNothingToTheSound) {
                 }
                 face->processReplacing(ch, ch, n);
             });
-            EXPECT_TRUE(sameBits(direct, viaFace)) << "program " << program << ", blocks of "
-                                                   << blockSize;
+            EXPECT_TRUE(sameBits(direct, viaFace))
+                << "program " << program << ", blocks of " << blockSize;
         }
     }
 }
@@ -176,13 +177,13 @@ TEST(Engine, ValuesOutsideTheRangePlayAsTheirLimit) {
         int parameter;
         float given, limit;
     } cases[] = {
-        {kParamDrive, 1.12f, 1.0f},      {kParamDrive, 1.2f, 1.0f},   {kParamDrive, 1e30f, 1.0f},
-        {kParamDrive, INFINITY, 1.0f},   {kParamDrive, nan, 0.0f},    {kParamDrive, -3.0f, 0.0f},
-        {kParamMix, nan, 0.0f},          {kParamMix, INFINITY, 1.0f}, {kParamMix, -INFINITY, 0.0f},
-        {kParamMix, 1e30f, 1.0f},        {kParamCutoff, 7.0f, 1.0f},  {kParamCutoff, nan, 0.0f},
-        {kParamReso, 2.0f, 1.0f},        {kParamReso, -1.0f, 0.0f},   {kParamFiltType, nan, 0.0f},
-        {kParamDistType, 1.3f, 1.0f},    {kParamDistType, -0.5f, 0.0f},
-        {kParamDistRout, nan, 0.0f},     {kParamBypass, nan, 0.0f},   {kParamBypass, 5.0f, 1.0f},
+        {kParamDrive, 1.12f, 1.0f},    {kParamDrive, 1.2f, 1.0f},     {kParamDrive, 1e30f, 1.0f},
+        {kParamDrive, INFINITY, 1.0f}, {kParamDrive, nan, 0.0f},      {kParamDrive, -3.0f, 0.0f},
+        {kParamMix, nan, 0.0f},        {kParamMix, INFINITY, 1.0f},   {kParamMix, -INFINITY, 0.0f},
+        {kParamMix, 1e30f, 1.0f},      {kParamCutoff, 7.0f, 1.0f},    {kParamCutoff, nan, 0.0f},
+        {kParamReso, 2.0f, 1.0f},      {kParamReso, -1.0f, 0.0f},     {kParamFiltType, nan, 0.0f},
+        {kParamDistType, 1.3f, 1.0f},  {kParamDistType, -0.5f, 0.0f}, {kParamDistRout, nan, 0.0f},
+        {kParamBypass, nan, 0.0f},     {kParamBypass, 5.0f, 1.0f},
     };
     const Stereo signal = testSignal(4410);
     for (int distType = 2; distType <= 7; ++distType) {
@@ -194,8 +195,8 @@ TEST(Engine, ValuesOutsideTheRangePlayAsTheirLimit) {
                 engine->setParameter(kParamMix, 0.7f);
                 engine->setParameter(c.parameter, value);
                 setRandomState(99u);
-                Stereo out =
-                    render(signal, 256, [&](float** ch, int n, int) { engine->process(ch, ch, n); });
+                Stereo out = render(signal, 256,
+                                    [&](float** ch, int n, int) { engine->process(ch, ch, n); });
                 const float stored = engine->parameter(c.parameter);
                 EXPECT_TRUE(std::memcmp(&stored, &value, sizeof value) == 0) << "stored as given";
                 return out;

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct BitmapRef {
     explicit BitmapRef(long id) : bitmap(new CBitmap(id)) {}
     ~BitmapRef() { bitmap->forget(); }

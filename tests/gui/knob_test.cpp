@@ -1,8 +1,8 @@
 // Knob drawing (where the handle sits for a value) and the knob's mouse modes.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -88,9 +88,8 @@ TEST(KnobDrawing, HandleSitsOnTheInsetCircleAtTheValuesAngle) {
 TEST(KnobDrawing, NonFiniteValuesDrawAtAnEndOfTheRange) {
     const struct {
         float value, shownAs;
-    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f},
-                 {INFINITY, 1.0f},
-                 {-INFINITY, 0.0f}};
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {INFINITY, 1.0f}, {-INFINITY, 0.0f}};
     for (const auto& c : cases) {
         KnobFixture f(CRect(20, 20, 81, 81), 130);
         f.knob->setValue(c.shownAs);

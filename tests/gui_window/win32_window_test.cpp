@@ -8,10 +8,10 @@
 // Handshake with the driving script: the program writes <dir>/ready once the
 // window is drawn and waits for <dir>/shot-done (the script's screenshot)
 // before it sends input.
-#include <memory>
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "gui/platform/headless/png_writer.h"

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     // its lost server unless told to let it go), so a leak checker sees
     // nothing left over.
     XSetIOErrorHandler([](Display*) { return 0; });
-    XSetIOErrorExitHandler(host, [](Display*, void*) {}, nullptr);
+    XSetIOErrorExitHandler(
+        host, [](Display*, void*) {}, nullptr);
     XCloseDisplay(host);
     return failures == 0 ? 0 : 1;
 }

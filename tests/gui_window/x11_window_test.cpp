@@ -5,11 +5,11 @@
 // toolkit's own pop-up menu. Exit code 0 when all of it worked.
 //
 //   vornak_x11_window_test <artefact directory>
-#include <memory>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "gui/platform/headless/png_writer.h"

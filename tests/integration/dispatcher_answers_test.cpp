@@ -1,8 +1,8 @@
 // The plug-in's answers to a host's questions through the dispatcher.
 #include <gtest/gtest.h>
 
-#include "tests/support/can_do_cases.h"
 #include "tests/integration/plugin_under_test.h"
+#include "tests/support/can_do_cases.h"
 
 namespace {
 

@@ -51,7 +51,9 @@ void* operator new(std::size_t size) {
     if (void* p = allocate(size, alignof(std::max_align_t))) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size, alignof(std::max_align_t));
 }
@@ -66,10 +68,18 @@ void* operator new[](std::size_t size, std::align_val_t alignment) {
     return operator new(size, alignment);
 }
 
-void operator delete(void* p) noexcept { release(p, alignof(std::max_align_t)); }
-void operator delete[](void* p) noexcept { release(p, alignof(std::max_align_t)); }
-void operator delete(void* p, std::size_t) noexcept { release(p, alignof(std::max_align_t)); }
-void operator delete[](void* p, std::size_t) noexcept { release(p, alignof(std::max_align_t)); }
+void operator delete(void* p) noexcept {
+    release(p, alignof(std::max_align_t));
+}
+void operator delete[](void* p) noexcept {
+    release(p, alignof(std::max_align_t));
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p, alignof(std::max_align_t));
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p, alignof(std::max_align_t));
+}
 void operator delete(void* p, std::align_val_t alignment) noexcept {
     release(p, (std::size_t)alignment);
 }

@@ -1,16 +1,17 @@
 // The covering array behind the stress runs: every pair of levels of every
 // two factors appears, the same rows come every time, and its size stays
 // near the lower bound (the product of the two largest factors).
+#include "covering_array.h"
+
 #include <gtest/gtest.h>
 
-#include "covering_array.h"
 #include "stress_cases.h"
 
 namespace {
 
 TEST(CoveringArray, EveryPairOfLevelsAppears) {
-    const std::vector<std::vector<int>> designs = {
-        stress::factorLevels(), {2, 2, 2}, {3, 3, 3, 3}, {5, 1, 4, 2, 7}, {6}, {}};
+    const std::vector<std::vector<int>> designs = {stress::factorLevels(), {2, 2, 2}, {3, 3, 3, 3},
+                                                   {5, 1, 4, 2, 7},        {6},       {}};
     for (const auto& levels : designs) {
         auto rows = pairwiseCoveringArray(levels);
         for (const auto& row : rows) {

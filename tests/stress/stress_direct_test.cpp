@@ -1,7 +1,7 @@
 // Every row of the stress covering array through an effect instance in this
 // process: full-scale noise in, and every output sample must be finite.
-// The work per case is fixed (a second of audio, at least two blocks), so the run's length is bounded by the case count; the test
-// command's timeout catches a hang.
+// The work per case is fixed (a second of audio, at least two blocks), so the run's length is
+// bounded by the case count; the test command's timeout catches a hang.
 #include <gtest/gtest.h>
 
 #include <memory>

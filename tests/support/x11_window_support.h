@@ -46,8 +46,8 @@ inline Window onlyChild(Display* display, Window parent) {
 
 // The window's pixels as the server shows them, opaque.
 inline bool capture(Display* display, Window window, int width, int height, PixelSurface& out) {
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
     if (!image) return false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

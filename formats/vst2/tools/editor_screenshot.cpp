@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "formats/vst2/aeff_gui_editor.h"
 #include "editor/mx_editor.h"
-#include "gui/platform/headless/png_writer.h"
+#include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/mx_audio.h"
+#include "gui/platform/headless/png_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,9 +1,10 @@
 // The VST 2.4 side of the editor: the rectangle, open and close, the knob
 // mode, and what of the editor's requests reaches the host.
+#include "formats/vst2/aeff_gui_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
-#include "formats/vst2/aeff_gui_editor.h"
 #include "gui/frame.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/menu_values.h"
 #include "driver_fixture.h"
+#include "engine/menu_values.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_F(ControlTick, TheFirstTickDesignsBothRecords) {
     EXPECT_EQ(fx->engine().driver().lastTypeCode, 255);
     EXPECT_EQ(fx->engine().driver().leftState.w[kWordTypeCode], 255.0f);
     EXPECT_EQ(fx->engine().driver().leftState.w[kWordSampleRate], 44100.0f);
-    for (int w = 0; w < 10; ++w) EXPECT_EQ(fx->engine().driver().rightState.w[w], fx->engine().driver().leftState.w[w]) << w;
+    for (int w = 0; w < 10; ++w)
+        EXPECT_EQ(fx->engine().driver().rightState.w[w], fx->engine().driver().leftState.w[w]) << w;
 }
 
 TEST_F(ControlTick, ATypeChangeClearsBothRecordsAMoveDoesNot) {
@@ -96,8 +97,10 @@ TEST_F(ControlTick, RedesignsUntilTheSmoothedValueIsWithinAThousandth) {
         if (fx->engine().driver().leftState.w[kWordCutoff] != designed) {
             ++designs;
             lastDesignTick = ticks;
-            EXPECT_EQ(fx->engine().driver().leftState.w[kWordCutoff], fx->engine().driver().smoothedCutoff.load());
-            EXPECT_EQ(fx->engine().driver().rightState.w[kWordCutoff], fx->engine().driver().smoothedCutoff.load());
+            EXPECT_EQ(fx->engine().driver().leftState.w[kWordCutoff],
+                      fx->engine().driver().smoothedCutoff.load());
+            EXPECT_EQ(fx->engine().driver().rightState.w[kWordCutoff],
+                      fx->engine().driver().smoothedCutoff.load());
         }
     }
     EXPECT_GE(ticks, 2000);
@@ -117,11 +120,16 @@ TEST_F(ControlTick, HandsDriveAndTheDistortionTypeToTheStage) {
     // value × 100 × 0.9999, truncated, taken as a signed 8-bit value; the
     // stage reads both values limited to 0..1, a NaN as 0.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Case cases[] = {{0.015f, 1, 0.015f + 0.25f},  {0.5f, 49, 0.5f + 0.25f},
-                          {0.0f, 0, 0.25f},              {0.085f, 8, 0.085f + 0.25f},
-                          {0.025f, 2, 0.025f + 0.25f},   {-0.015f, 0, -0.015f + 0.25f},
-                          {1.3f, 99, 1.0f},              {1e30f, 99, 1.0f},
-                          {-2.0f, 0, 0.0f},              {nan, 0, 0.0f},
+    const Case cases[] = {{0.015f, 1, 0.015f + 0.25f},
+                          {0.5f, 49, 0.5f + 0.25f},
+                          {0.0f, 0, 0.25f},
+                          {0.085f, 8, 0.085f + 0.25f},
+                          {0.025f, 2, 0.025f + 0.25f},
+                          {-0.015f, 0, -0.015f + 0.25f},
+                          {1.3f, 99, 1.0f},
+                          {1e30f, 99, 1.0f},
+                          {-2.0f, 0, 0.0f},
+                          {nan, 0, 0.0f},
                           {INFINITY, 99, 1.0f}};
     for (const Case& c : cases) {
         fx->setParameter(kParamDistType, c.distType);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/can_do_cases.h"
 #include "fake_host.h"
 #include "formats/vst2/plugin_entry.h"
 #include "recording_editor.h"
+#include "tests/support/can_do_cases.h"
 
 namespace {
 

@@ -68,7 +68,8 @@ TEST_F(MidiControl, MessagesTakeTheFirstFreeEntries) {
 }
 
 TEST_F(MidiControl, AFullQueueReplacesEntryZero) {
-    for (int i = 0; i < kMidiQueueSize; ++i) fx->engine().queueMidiMessage(0xB0, 70, (int8_t)(i % 128), i);
+    for (int i = 0; i < kMidiQueueSize; ++i)
+        fx->engine().queueMidiMessage(0xB0, 70, (int8_t)(i % 128), i);
     ASSERT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), kMidiQueueSize);
     fx->engine().queueMidiMessage(0xB1, 71, 99, 1000);
     EXPECT_EQ(entry(0).status, 0xB1);
@@ -144,7 +145,7 @@ TEST_F(MidiControl, ControllersSetTheirParametersOnEveryChannel) {
         for (int value : {0, 1, 64, 127}) {
             SCOPED_TRACE(testing::Message() << "controller " << c.controller << " value " << value);
             fx->engine().queueMidiMessage((uint8_t)(0xB0 | (channel++ & 15)), (int8_t)c.controller,
-                               (int8_t)value, 0);
+                                          (int8_t)value, 0);
             fx->engine().dispatchMidi(1);
             EXPECT_EQ(fx->getParameter(c.parameter), (float)value / 128.0f);
             EXPECT_EQ(fx->program(0).value(c.parameter), (float)value / 128.0f);

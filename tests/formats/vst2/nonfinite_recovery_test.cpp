@@ -3,6 +3,8 @@
 // ticks every filter type and every distortion type is back to finite,
 // bounded output, and the other channel never sees the bad value. Finite
 // memory is left exactly as it was.
+#include "engine/nonfinite_recovery.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +15,15 @@
 #include "dsp/filter_design.h"
 #include "dsp/filter_types.h"
 #include "fake_host.h"
-#include "engine/nonfinite_recovery.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-float menuValue(int entry) { return ((float)entry + 0.5f) / 100.0f; }
+float menuValue(int entry) {
+    return ((float)entry + 0.5f) / 100.0f;
+}
 
 struct Settings {
     int filterEntry;
@@ -109,9 +112,9 @@ void expectRecovery(const BadCase& c, long allowance = 0) {
 TEST(NonFiniteRecovery, EveryFilterTypeRecoversWithinTwoTicks) {
     for (int entry = 0; entry < kFilterTypeCount; ++entry)
         for (float bad : {kNaN, kInf, -kInf})
-            for (Settings s : {Settings{entry, 0, 0.0f, 44100.0f, 64},
-                               Settings{entry, 0, 0.0f, 192000.0f, 1},
-                               Settings{entry, 0, 0.0f, 22050.0f, 4096}})
+            for (Settings s :
+                 {Settings{entry, 0, 0.0f, 44100.0f, 64}, Settings{entry, 0, 0.0f, 192000.0f, 1},
+                  Settings{entry, 0, 0.0f, 22050.0f, 4096}})
                 expectRecovery({s, bad});
 }
 
@@ -145,7 +148,8 @@ TEST(NonFiniteRecovery, ParameterNaNDoesNotFreezeTheSmoothedCutoff) {
     for (int block = 0; block < 100; ++block) fx->processReplacing(channels, channels, 441);
     EXPECT_NEAR(fx->engine().driver().smoothedCutoff.load(), 0.3f, 0.001f);
     EXPECT_NEAR(fx->engine().driver().smoothedReso.load(), 0.6f, 0.001f);
-    EXPECT_NEAR(fx->engine().driver().leftState.w[kWordCutoff], 0.3f, 0.002f);  // designs stop 0.001 short
+    EXPECT_NEAR(fx->engine().driver().leftState.w[kWordCutoff], 0.3f,
+                0.002f);  // designs stop 0.001 short
     EXPECT_NEAR(fx->engine().driver().leftState.w[kWordResonance], 0.6f, 0.002f);
     for (float y : left) ASSERT_TRUE(std::isfinite(y));
 }
@@ -170,12 +174,17 @@ TEST(NonFiniteRecovery, FiniteMemoryIsLeftUntouched) {
         }
         before[0] = fx->engine().driver().leftState;
         before[1] = fx->engine().driver().rightState;
-        float memory[2] = {fx->engine().driver().distortion->memory[0], fx->engine().driver().distortion->memory[1]};
+        float memory[2] = {fx->engine().driver().distortion->memory[0],
+                           fx->engine().driver().distortion->memory[1]};
         float cutoff = fx->engine().driver().smoothedCutoff.load();
         recoverNonFiniteState(fx->engine());
-        EXPECT_EQ(std::memcmp(&before[0], &fx->engine().driver().leftState, sizeof(FilterState)), 0) << entry;
-        EXPECT_EQ(std::memcmp(&before[1], &fx->engine().driver().rightState, sizeof(FilterState)), 0) << entry;
-        EXPECT_EQ(std::memcmp(memory, fx->engine().driver().distortion->memory, sizeof memory), 0) << entry;
+        EXPECT_EQ(std::memcmp(&before[0], &fx->engine().driver().leftState, sizeof(FilterState)), 0)
+            << entry;
+        EXPECT_EQ(std::memcmp(&before[1], &fx->engine().driver().rightState, sizeof(FilterState)),
+                  0)
+            << entry;
+        EXPECT_EQ(std::memcmp(memory, fx->engine().driver().distortion->memory, sizeof memory), 0)
+            << entry;
         EXPECT_EQ(fx->engine().driver().smoothedCutoff.load(), cutoff);
     }
 }

@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dsp/random.h"
-#include "fake_host.h"
 #include "engine/factory_bank.h"
+#include "fake_host.h"
 
 namespace {
 
@@ -188,7 +187,7 @@ TEST(PresetCodec, ProgramRoundTripIntoTheCurrentProgram) {
 TEST(PresetCodec, AProgramFileWithDriveAbove1PlaysAsDrive1) {
     auto render = [](float drive, bool throughFile) {
         auto fx = makeEffect();
-        fx->setProgram(61);  // with distortion
+        fx->setProgram(61);                        // with distortion
         fx->setParameter(kParamDistType, 0.025f);  // "Transistor", a driven pole
         if (throughFile) {
             auto source = makeEffect();

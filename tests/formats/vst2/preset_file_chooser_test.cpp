@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/platform/file_chooser.h"
 #include "formats/vst2/preset_files.h"
+#include "gui/platform/file_chooser.h"
 
 namespace fs = std::filesystem;
 

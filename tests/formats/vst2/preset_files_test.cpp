@@ -14,8 +14,8 @@
 #include <sys/resource.h>
 #endif
 
-#include "fake_host.h"
 #include "engine/factory_bank.h"
+#include "fake_host.h"
 #include "formats/vst2/preset_codec.h"
 #include "formats/vst2/preset_file_io.h"
 #include "formats/vst2/preset_files.h"

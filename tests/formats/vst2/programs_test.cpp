@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "engine/factory_bank.h"
+#include "fake_host.h"
 #include "recording_editor.h"
 
 namespace {
