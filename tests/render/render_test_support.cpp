@@ -109,7 +109,7 @@ std::vector<uint8_t> pcm16WavBytes(int channels, uint32_t sampleRate, uint32_t d
     put(16, 2);
     text("data");
     put(declaredDataBytes, 4);
-    for (uint8_t byte : data) bytes.push_back(byte);
+    for (uint8_t value : data) bytes.push_back(value);
     return bytes;
 }
 
