@@ -69,6 +69,8 @@ public:
                 return (int64_t)got;
             }
             lastError = sf_strerror(file);
+            // libsndfile's texts begin "Error : ", which the message has said.
+            if (lastError.rfind("Error : ", 0) == 0) lastError.erase(0, 8);
             return -1;
         }
         return (int64_t)got;
