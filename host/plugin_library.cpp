@@ -24,7 +24,20 @@ void* openBinary(const std::string& path, std::string& error) {
     // for a click.
     DWORD previousMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-    HMODULE module = LoadLibraryA(path.c_str());
+    // A path that is valid UTF-8 (every ASCII one is) is loaded by its
+    // UTF-16 form, so that any file name works; anything else is taken in
+    // the code page, as before.
+    HMODULE module = nullptr;
+    int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                         (int)path.size(), nullptr, 0);
+    if (wideLength > 0) {
+        std::wstring wide((size_t)wideLength, L'\0');
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), (int)path.size(),
+                            wide.data(), wideLength);
+        module = LoadLibraryW(wide.c_str());
+    } else {
+        module = LoadLibraryA(path.c_str());
+    }
     if (!module) error = lastSystemError();
     SetThreadErrorMode(previousMode, nullptr);
     return (void*)module;

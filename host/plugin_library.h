@@ -1,5 +1,5 @@
 // One plug-in binary mapped into the process, and its VST 2.4 entry point.
-// dlopen on Linux, LoadLibraryA on Windows; the binary stays loaded for as
+// dlopen on Linux, LoadLibraryW on Windows (the path in UTF-8); the binary stays loaded for as
 // long as the object lives, so instances created through the entry must be
 // closed before it goes.
 #pragma once

@@ -1,13 +1,15 @@
 // The audio-file back end on libsndfile: WAV (plain, extensible and RF64),
-// AIFF and FLAC in any sample encoding libsndfile reads; output as 32-bit
-// float, or 24-bit PCM for FLAC.
+// AIFF and FLAC in any sample encoding libsndfile reads; output as 16-,
+// 24- or 32-bit PCM or 32-bit float (FLAC: 16 or 24 bits).
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "host/render/audio_file.h"
+#include "host/render/audio_header.h"
 
 namespace {
 
@@ -58,12 +60,28 @@ public:
 
     int64_t read(float* samples, int64_t frames) override {
         sf_count_t got = sf_readf_float(file, samples, (sf_count_t)frames);
-        if (got < frames && sf_error(file) != SF_ERR_NO_ERROR) return -1;
+        // A FLAC stream cut short delivers its frames up to the damage,
+        // then fails ("flac decoder lost sync"): what came is kept, the
+        // next read answers the error.
+        if (got < frames && sf_error(file) != SF_ERR_NO_ERROR) {
+            if (got > 0 && !failed) {
+                failed = true;
+                return (int64_t)got;
+            }
+            lastError = sf_strerror(file);
+            // libsndfile's texts begin "Error : ", which the message has said.
+            if (lastError.rfind("Error : ", 0) == 0) lastError.erase(0, 8);
+            return -1;
+        }
         return (int64_t)got;
     }
 
+    std::string readError() const override { return lastError; }
+
 private:
     SNDFILE* file;
+    bool failed = false;
+    std::string lastError;
 };
 
 class SndfileWriter : public AudioFileWriter {
@@ -103,6 +121,17 @@ std::unique_ptr<AudioFileReader> openAudioFile(const std::string& path, std::str
     }
     std::fclose(probe);
 
+    // libsndfile says "SF_INFO struct incomplete" for a WAV file whose rate
+    // is 0 and takes 1 Hz for such an AIFF file; the header says what it is.
+    std::optional<AudioHeaderFacts> header = readAudioHeaderFacts(path);
+    if (header && header->sampleRate && !(*header->sampleRate >= 1)) {
+        error = "'" + path +
+                "' is not an audio file that can be rendered: its header gives a "
+                "sample rate of " +
+                std::to_string((long long)*header->sampleRate);
+        return nullptr;
+    }
+
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -129,28 +158,53 @@ std::unique_ptr<AudioFileReader> openAudioFile(const std::string& path, std::str
     fileInfo.channels = info.channels;
     fileInfo.sampleRate = info.samplerate;
     fileInfo.frames = (int64_t)info.frames;
+    // For WAV and AIFF libsndfile counts the frames the file holds; the
+    // header's claim comes from the header. A FLAC header's count is all
+    // there is until the stream is decoded.
+    if (fileInfo.container == AudioContainer::Flac)
+        fileInfo.declaredFrames = fileInfo.frames;
+    else if (header && header->declaredFrames)
+        fileInfo.declaredFrames = std::max(*header->declaredFrames, fileInfo.frames);
+    else
+        fileInfo.declaredFrames = header ? -1 : fileInfo.frames;
     fileInfo.encoding = encodingOf(info.format);
     return std::make_unique<SndfileReader>(file, fileInfo);
 }
 
-std::unique_ptr<AudioFileWriter> createAudioFile(const std::string& path, AudioContainer container,
-                                                 int channels, int sampleRate, std::string& error) {
+std::unique_ptr<AudioFileWriter> createAudioFile(const std::string& path,
+                                                 const OutputFormat& format, int channels,
+                                                 int sampleRate, std::string& error) {
+    if (!audioBackendWrites(format, error)) return nullptr;
     SF_INFO info{};
     info.channels = channels;
     info.samplerate = sampleRate;
-    switch (container) {
+    switch (format.container) {
         case AudioContainer::Wav:
-            info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+            info.format = SF_FORMAT_WAV;
             break;
         case AudioContainer::Aiff:
-            info.format = SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
+            info.format = SF_FORMAT_AIFF;
             break;
         case AudioContainer::Flac:
-            info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+            info.format = SF_FORMAT_FLAC;
+            break;
+    }
+    switch (format.samples) {
+        case SampleFormat::Pcm16:
+            info.format |= SF_FORMAT_PCM_16;
+            break;
+        case SampleFormat::Pcm24:
+            info.format |= SF_FORMAT_PCM_24;
+            break;
+        case SampleFormat::Pcm32:
+            info.format |= SF_FORMAT_PCM_32;
+            break;
+        case SampleFormat::Float32:
+            info.format |= SF_FORMAT_FLOAT;
             break;
     }
     if (!sf_format_check(&info)) {
-        error = std::string("libsndfile cannot write ") + containerName(container) + " with " +
+        error = "libsndfile cannot write " + outputFormatName(format) + " with " +
                 std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
@@ -160,17 +214,27 @@ std::unique_ptr<AudioFileWriter> createAudioFile(const std::string& path, AudioC
         return nullptr;
     }
     // Samples beyond full scale are clipped rather than wrapped when they
-    // become integers (FLAC); float files keep them as they are.
+    // become integers; float files keep them as they are.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     return std::make_unique<SndfileWriter>(file);
 }
 
 const char* audioBackendDescription() {
     return "libsndfile: reads WAV (also extensible and RF64), AIFF and FLAC in any sample "
-           "format it knows; writes 32-bit float WAV and AIFF, and 24-bit FLAC (FLAC holds no "
-           "float samples)";
+           "format it knows; writes WAV and AIFF with 16-, 24- or 32-bit PCM or 32-bit float "
+           "samples, and FLAC with 16- or 24-bit samples (FLAC holds no float samples)";
 }
 
 bool audioBackendWrites(AudioContainer) {
+    return true;
+}
+
+bool audioBackendWrites(const OutputFormat& format, std::string& reason) {
+    if (format.container == AudioContainer::Flac && format.samples != SampleFormat::Pcm16 &&
+        format.samples != SampleFormat::Pcm24) {
+        reason = std::string("FLAC holds 16- or 24-bit samples, not ") +
+                 sampleFormatName(format.samples);
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "host/render/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -29,12 +30,32 @@ bool parseInt(const std::string& text, int& value) {
     return true;
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) c = (char)std::tolower((unsigned char)c);
+    return text;
+}
+
 }  // namespace
+
+std::optional<AudioContainer> containerForFileName(const std::string& path) {
+    size_t dot = path.rfind('.');
+    size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    std::string extension = lowered(path.substr(dot));
+    if (extension == ".wav" || extension == ".wave") return AudioContainer::Wav;
+    if (extension == ".aif" || extension == ".aiff" || extension == ".aifc")
+        return AudioContainer::Aiff;
+    if (extension == ".flac") return AudioContainer::Flac;
+    return std::nullopt;
+}
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
     line = CommandLine();
     std::vector<std::string> positional;
     bool demoSecondsGiven = false;
+    std::optional<AudioContainer> format;
+    std::optional<SampleFormat> bits;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg == "--") {
@@ -74,6 +95,41 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         std::string text;
         if (arg == "-h" || arg == "--help") {
             if (!flag(line.help)) return false;
+        } else if (arg == "--version") {
+            if (!flag(line.version)) return false;
+        } else if (arg == kInspectionChildOption) {
+            if (!flag(line.inspectionChild)) return false;
+        } else if (arg == "--format") {
+            if (!value(text)) return false;
+            std::string name = lowered(text);
+            if (name == "wav")
+                format = AudioContainer::Wav;
+            else if (name == "aiff" || name == "aif")
+                format = AudioContainer::Aiff;
+            else if (name == "flac")
+                format = AudioContainer::Flac;
+            else {
+                error = "--format wants wav, aiff or flac, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--bits") {
+            if (!value(text)) return false;
+            if (text == "16")
+                bits = SampleFormat::Pcm16;
+            else if (text == "24")
+                bits = SampleFormat::Pcm24;
+            else if (text == "32")
+                bits = SampleFormat::Pcm32;
+            else if (lowered(text) == "float")
+                bits = SampleFormat::Float32;
+            else {
+                error = "--bits wants 16, 24, 32 or float, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--allow-short") {
+            if (!flag(line.allowShort)) return false;
+        } else if (arg == "--no-clobber") {
+            if (!flag(line.noClobber)) return false;
         } else if (arg == "--info") {
             if (!flag(line.info)) return false;
         } else if (arg == "--list-params") {
@@ -152,7 +208,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             return false;
         }
     }
-    if (line.help) return true;
+    if (line.help || line.version) return true;
 
     if (line.isDemo() && line.isReport()) {
         error = "--demo cannot be combined with --info, --list-params or --list-programs";
@@ -171,6 +227,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         const char* fileOnly = !line.midiPath.empty() ? "--midi"
                                : line.tailSeconds > 0 ? "--tail"
+                               : format               ? "--format"
+                               : bits                 ? "--bits"
+                               : line.allowShort      ? "--allow-short"
+                               : line.noClobber       ? "--no-clobber"
                                                       : nullptr;
         if (fileOnly) {
             error = std::string(fileOnly) + " belongs to rendering a file";
@@ -190,6 +250,22 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     }
     line.input = positional[0];
     line.output = positional[1];
+
+    line.formatGiven = format.has_value();
+    std::optional<AudioContainer> container = format ? format : containerForFileName(line.output);
+    if (!container) {
+        error = "cannot tell which format to write '" + line.output +
+                "' in from its name: end it in .wav, .aif, .aiff or .flac, or give --format "
+                "wav|aiff|flac";
+        return false;
+    }
+    line.outputFormat = defaultOutputFormat(*container);
+    if (bits) line.outputFormat.samples = *bits;
+    std::string reason;
+    if (!audioBackendWrites(line.outputFormat, reason)) {
+        error = "cannot write " + outputFormatName(line.outputFormat) + ": " + reason;
+        return false;
+    }
     return true;
 }
 
@@ -205,10 +281,13 @@ std::string helpText(const std::string& defaultPlugin) {
 Rendering:
   IN is read in blocks and each block goes through the plug-in as a host
   plays it. A mono file feeds every plug-in input. OUT has as many channels
-  as the plug-in has outputs and the container of IN (WAV, AIFF or FLAC),
-  with 32-bit float samples; FLAC cannot hold float samples, so a FLAC IN
-  gives a 24-bit FLAC OUT (samples beyond full scale are clipped there).
-  OUT keeps IN's sample rate.
+  as the plug-in has outputs and keeps IN's sample rate. Its name's
+  extension chooses its container (.wav, .aif/.aiff or .flac), with 32-bit
+  float samples (--format and --bits choose otherwise); FLAC cannot hold
+  float samples, so OUT.flac is a 24-bit FLAC file unless --bits says 16.
+  Integer files clip samples beyond full scale; the tool says how many.
+  OUT is written beside its final name and takes that name only when the
+  render succeeds, so a failed render leaves an existing OUT as it was.
 
 Options:
   --plugin PATH        the plug-in binary (a VST 2.4 .so or .dll); default:
@@ -224,21 +303,39 @@ Options:
                        file's); the file's samples and rate are not changed
   --midi FILE.mid      play the controller and program-change messages of a
                        standard MIDI file (format 0 or 1, its tempo map) into
-                       the plug-in at their times, with each block
-  --tail SECONDS       render this much silence after the input
+                       the plug-in at their times, with each block (when
+                       they take effect is the plug-in's business)
+  --tail SECONDS       render this much silence after the input (reverbs and
+                       delays ring out in it)
+  --format wav|aiff|flac
+                       the container of OUT, whatever its name
+  --bits 16|24|32|float
+                       the samples of OUT (default float; FLAC: 24). FLAC
+                       holds 16 or 24 bits
+  --allow-short        render an IN that holds fewer frames than its header
+                       says (a file cut short) as far as it goes; without it
+                       such a file is an error
+  --no-clobber         fail instead of replacing an existing OUT
   --demo-seconds S     length of the demo signal (default 5)
   -h, --help           this text
+  --version            the tool's version
 
 Reports:
   --info               what the plug-in reports: ID, version, category,
                        names, flags, channels, canDo answers, editor size
+                       (asked only where there is a display)
   --list-params        index, name, label and current display text of every
                        parameter (after --program and --set)
   --list-programs      number and name of every program
 
+Reports run in a child process: a plug-in that crashes while it is
+inspected gives an error, not a crash of the tool.
+
 Exit status: 0 done; 1 a file, plug-in, parameter or program named on the
-command line is missing, unreadable or wrong; 2 the command line itself is
-wrong.
+command line is missing, unreadable or wrong (also an IN shorter than its
+header says, an OUT that exists with --no-clobber, a plug-in that crashes);
+2 the command line itself is wrong (also an OUT whose format is unknown or
+cannot be written).
 
 Audio files in this build: )";
     text += audioBackendDescription();

@@ -7,17 +7,20 @@
 
 #include "host/render/command_line.h"
 #include "host/render/demo_page.h"
+#include "host/render/file_paths.h"
+#include "host/render/plugin_inspection.h"
 #include "host/render/plugin_location.h"
-#include "host/render/plugin_report.h"
 #include "host/render/render_file.h"
 #include "host/render/render_status.h"
-#include "host/render/session_setup.h"
 
 #ifndef VORNAK_RENDER_PLUGIN_FILE
 #define VORNAK_RENDER_PLUGIN_FILE ""
 #endif
 #ifndef VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER
 #define VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER ""
+#endif
+#ifndef VORNAK_RENDER_VERSION
+#define VORNAK_RENDER_VERSION "unknown"
 #endif
 #ifndef VORNAK_RENDER_BUILT_PLUGIN
 #define VORNAK_RENDER_BUILT_PLUGIN ""
@@ -32,30 +35,10 @@ std::string asFilePath(const std::string& path) {
     return "./" + path;
 }
 
-int describe(const CommandLine& line, const std::string& pluginPath) {
-    PluginSession session;
-    std::string error;
-    if (!session.load(pluginPath, error)) {
-        printError(error);
-        return kExitBadInput;
-    }
-    if (!setUpSession(session, line, (float)line.sampleRate.value_or(44100), error)) {
-        printError(error);
-        return kExitBadInput;
-    }
-    std::string text;
-    if (line.info) text += infoReport(session);
-    if (line.listParams) text += (text.empty() ? "" : "\n") + parameterReport(session);
-    if (line.listPrograms) text += (text.empty() ? "" : "\n") + programReport(session);
-    std::fputs(text.c_str(), stdout);
-    session.host().mainsChanged(false);
-    return kExitOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = utf8Arguments(argc, argv);
     std::string defaultPlugin =
         findDefaultPlugin(VORNAK_RENDER_PLUGIN_FILE, VORNAK_RENDER_INSTALLED_PLUGIN_FOLDER,
                           VORNAK_RENDER_BUILT_PLUGIN);
@@ -65,6 +48,10 @@ int main(int argc, char** argv) {
     if (!parseCommandLine(args, line, error)) {
         std::fprintf(stderr, "vornak-render: %s\nTry 'vornak-render --help'.\n", error.c_str());
         return kExitUsage;
+    }
+    if (line.version) {
+        std::puts("vornak-render " VORNAK_RENDER_VERSION);
+        return kExitOk;
     }
     if (line.help) {
         std::fputs(helpText(defaultPlugin).c_str(), stdout);
@@ -79,6 +66,10 @@ int main(int argc, char** argv) {
     }
 
     if (line.isDemo()) return renderDemo(line, pluginPath);
-    if (line.isReport()) return describe(line, pluginPath);
+    if (line.isReport()) {
+        if (!line.inspectionChild) return inspectPlugin(line, pluginPath, args);
+        becomeInspectionChild();
+        return describePlugin(line, pluginPath);
+    }
     return renderFile(line, pluginPath);
 }

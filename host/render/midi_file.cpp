@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/render/file_paths.h"
+
 namespace {
 
 constexpr size_t kMaxFileSize = 64u << 20;
@@ -270,7 +272,7 @@ bool parseMidiFile(const uint8_t* data, size_t size, MidiFileContents& contents,
 }
 
 bool readMidiFile(const std::string& path, MidiFileContents& contents, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = openFileUtf8(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "': " + std::strerror(errno);
         return false;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/render/file_paths.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -14,17 +16,17 @@
 
 std::string executableDirectory() {
 #ifdef _WIN32
-    char buffer[MAX_PATH * 4];
-    DWORD length = GetModuleFileNameA(nullptr, buffer, (DWORD)sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) return {};
-    std::string path(buffer, length);
+    wchar_t buffer[32768];
+    DWORD length = GetModuleFileNameW(nullptr, buffer, (DWORD)(sizeof buffer / sizeof buffer[0]));
+    if (length == 0 || length >= sizeof buffer / sizeof buffer[0]) return {};
+    std::string path = narrowed(std::wstring(buffer, length));
 #else
     char buffer[4096];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length <= 0 || (size_t)length >= sizeof buffer) return {};
     std::string path(buffer, (size_t)length);
 #endif
-    return std::filesystem::path(path).parent_path().string();
+    return utf8FromPath(pathFromUtf8(path).parent_path());
 }
 
 std::vector<std::string> defaultPluginCandidates(const std::string& fileName,
@@ -33,12 +35,13 @@ std::vector<std::string> defaultPluginCandidates(const std::string& fileName,
     std::vector<std::string> candidates;
     std::string folder = executableDirectory();
     if (!folder.empty() && !fileName.empty()) {
-        std::filesystem::path here(folder);
-        candidates.push_back((here / fileName).lexically_normal().string());
+        std::filesystem::path here = pathFromUtf8(folder);
+        candidates.push_back(utf8FromPath((here / fileName).lexically_normal()));
         if (!installedFolder.empty())
-            candidates.push_back((here / installedFolder / fileName).lexically_normal().string());
+            candidates.push_back(
+                utf8FromPath((here / pathFromUtf8(installedFolder) / fileName).lexically_normal()));
         candidates.push_back(
-            (here / ".." / ".." / "formats" / "vst2" / fileName).lexically_normal().string());
+            utf8FromPath((here / ".." / ".." / "formats" / "vst2" / fileName).lexically_normal()));
     }
     if (!builtPath.empty()) candidates.push_back(builtPath);
     return candidates;
@@ -49,7 +52,7 @@ std::string findDefaultPlugin(const std::string& fileName, const std::string& in
     for (const std::string& candidate :
          defaultPluginCandidates(fileName, installedFolder, builtPath)) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (std::filesystem::is_regular_file(pathFromUtf8(candidate), error)) return candidate;
     }
     return {};
 }

@@ -105,7 +105,7 @@ std::string fourCharacters(int32_t id) {
     return text;
 }
 
-std::string infoReport(PluginSession& session) {
+std::string infoReport(PluginSession& session, bool askEditor) {
     PluginHost& host = session.host();
     const AEffect& effect = session.effect();
     std::ostringstream out;
@@ -128,7 +128,9 @@ std::string infoReport(PluginSession& session) {
     out << "Programs:        " << effect.numPrograms << "\n";
     out << "Initial delay:   " << effect.initialDelay << " frames\n";
     out << "Tail size:       " << host.getTailSize() << "\n";
-    if (effect.flags & effFlagsHasEditor) {
+    if ((effect.flags & effFlagsHasEditor) && !askEditor) {
+        out << "Editor:          yes, not inspected (no display)\n";
+    } else if (effect.flags & effFlagsHasEditor) {
         if (auto rect = host.editGetRect())
             out << "Editor:          " << (rect->right - rect->left) << " x "
                 << (rect->bottom - rect->top) << " pixels\n";

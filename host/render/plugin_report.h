@@ -10,6 +10,9 @@
 // A unique ID as its four characters ("VRNK"), with unprintable bytes as '.'.
 std::string fourCharacters(int32_t id);
 
-std::string infoReport(PluginSession& session);
+// askEditor: whether the editor's size may be asked for. Some plug-ins
+// build their editor to answer, which crashes without a display; where
+// there is none the report says the editor was not inspected.
+std::string infoReport(PluginSession& session, bool askEditor);
 std::string parameterReport(PluginSession& session);
 std::string programReport(PluginSession& session);

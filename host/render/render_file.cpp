@@ -1,7 +1,6 @@
 #include "host/render/render_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,37 +9,65 @@
 
 #include "host/render/audio_file.h"
 #include "host/render/block_renderer.h"
+#include "host/render/file_paths.h"
 #include "host/render/midi_file.h"
 #include "host/render/progress_bar.h"
 #include "host/render/render_status.h"
 #include "host/render/session_setup.h"
 
-namespace {
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
-// Renders shorter than this finish too quickly for a progress bar.
-constexpr double kProgressAfterSeconds = 3;
+namespace {
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return std::filesystem::exists(b, error) && std::filesystem::equivalent(a, b, error);
+    return std::filesystem::exists(pathFromUtf8(b), error) &&
+           std::filesystem::equivalent(pathFromUtf8(a), pathFromUtf8(b), error);
 }
 
-std::string lowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension) c = (char)std::tolower((unsigned char)c);
-    return extension;
+// "6:45:00.0", "3:07.5".
+std::string clockTime(double seconds) {
+    long long tenths = (long long)std::llround(seconds * 10);
+    long long hours = tenths / 36000, minutes = tenths / 600 % 60;
+    double rest = (double)(tenths % 600) / 10;
+    char text[48];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%04.1f", hours, minutes, rest);
+    else
+        std::snprintf(text, sizeof text, "%lld:%04.1f", minutes, rest);
+    return text;
 }
 
-// Warns when OUT's name suggests another container than the one written.
-void noteExtension(const std::string& path, AudioContainer container) {
-    std::string extension = lowerExtension(path);
-    bool matches = container == AudioContainer::Wav ? extension == ".wav" || extension == ".wave"
-                   : container == AudioContainer::Aiff
-                       ? extension == ".aif" || extension == ".aiff" || extension == ".aifc"
-                       : extension == ".flac";
-    if (!matches)
-        printWarning("'" + path + "' gets " + containerName(container) +
-                     " data, the container of the input");
+std::string shortfall(const std::string& path, const AudioFileInfo& in, int64_t holds,
+                      const std::string& reason) {
+    return path + ": header says " + std::to_string(in.declaredFrames) + " frames (" +
+           clockTime((double)in.declaredFrames / in.sampleRate) + "), the file holds " +
+           std::to_string(holds) + (reason.empty() ? "" : " (" + reason + ")");
+}
+
+// Beside the output, so that the final rename stays on one file system.
+std::string temporaryBeside(const std::string& output) {
+#ifdef _WIN32
+    int process = _getpid();
+#else
+    int process = (int)getpid();
+#endif
+    std::filesystem::path path = pathFromUtf8(output);
+    std::string name = ".";
+    name.append(utf8FromPath(path.filename()))
+        .append(".vornak-render-")
+        .append(std::to_string(process))
+        .append(".tmp");
+    return utf8FromPath(path.parent_path() / pathFromUtf8(name));
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 std::vector<ScheduledMidi> scheduleMidi(const MidiFileContents& contents, double sampleRate) {
@@ -56,9 +83,50 @@ std::vector<ScheduledMidi> scheduleMidi(const MidiFileContents& contents, double
     return events;
 }
 
+// What the rendered samples did: their peak, and how many a file of the
+// output format could not hold.
+struct OutputLevels {
+    float peak = 0;
+    size_t clipped = 0, nonFinite = 0;
+
+    void add(const float* samples, size_t count, float largest) {
+        for (size_t i = 0; i < count; ++i) {
+            float sample = samples[i];
+            if (!std::isfinite(sample)) {
+                ++nonFinite;
+                continue;
+            }
+            float size = std::fabs(sample);
+            peak = std::max(peak, size);
+            if (size > largest || sample < -1.0f) ++clipped;
+        }
+    }
+};
+
+void reportLevels(const OutputLevels& levels, const OutputFormat& format) {
+    if (levels.nonFinite > 0)
+        printWarning("the plug-in produced " + std::to_string(levels.nonFinite) +
+                     " samples that are not finite numbers");
+    if (!(levels.peak > 1.0f)) return;
+    char peak[32];
+    std::snprintf(peak, sizeof peak, "%+.1f", 20 * std::log10((double)levels.peak));
+    std::string text = std::string("note: output peaks at ") + peak + " dBFS; ";
+    if (format.samples == SampleFormat::Float32)
+        text += "the " + outputFormatName(format) + " file keeps the samples beyond full scale";
+    else
+        text += std::to_string(levels.clipped) + " samples clipped in the " +
+                sampleFormatName(format.samples) + " file";
+    printNote(text);
+}
+
 }  // namespace
 
 int renderFile(const CommandLine& line, const std::string& pluginPath) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(pathFromUtf8(line.input), ignored)) {
+        printError("'" + line.input + "' is a directory, not an audio file");
+        return kExitBadInput;
+    }
     std::string error;
     std::unique_ptr<AudioFileReader> reader = openAudioFile(line.input, error);
     if (!reader) {
@@ -66,13 +134,24 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
         return kExitBadInput;
     }
     const AudioFileInfo& in = reader->info();
+    if (in.declaredFrames > in.frames) {
+        std::string message = shortfall(line.input, in, in.frames, "");
+        if (!line.allowShort) {
+            printError(message + "; --allow-short renders what is there");
+            return kExitBadInput;
+        }
+        printWarning(message + "; rendering what is there");
+    }
     if (sameFile(line.input, line.output)) {
         printError("the output '" + line.output + "' is the input file; choose another name");
         return kExitBadInput;
     }
-    if (!audioBackendWrites(in.container)) {
-        printError(std::string("this build cannot write ") + containerName(in.container) +
-                   " files");
+    if (std::filesystem::is_directory(pathFromUtf8(line.output), ignored)) {
+        printError("the output '" + line.output + "' is a directory");
+        return kExitBadInput;
+    }
+    if (line.noClobber && std::filesystem::exists(pathFromUtf8(line.output), ignored)) {
+        printError("'" + line.output + "' exists; --no-clobber leaves it as it is");
         return kExitBadInput;
     }
 
@@ -94,7 +173,8 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
     }
 
     int64_t tailFrames = (int64_t)std::llround(line.tailSeconds * in.sampleRate);
-    int64_t total = in.frames + tailFrames;
+    int64_t inputFrames = in.frames;
+    int64_t total = inputFrames + tailFrames;
     std::vector<ScheduledMidi> events = scheduleMidi(midi, rate);
     size_t beyondEnd = 0;
     for (const ScheduledMidi& event : events)
@@ -103,18 +183,25 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
         printWarning(std::to_string(beyondEnd) +
                      " MIDI message(s) fall after the end and are not played");
 
+    // Written under a name of its own and renamed when complete: a failed
+    // render leaves an existing file of the output's name as it was.
+    const OutputFormat& format = line.outputFormat;
     int outputs = session.numOutputs();
+    std::string temporary = temporaryBeside(line.output);
     std::unique_ptr<AudioFileWriter> writer =
-        createAudioFile(line.output, in.container, outputs, in.sampleRate, error);
+        createAudioFile(temporary, format, outputs, in.sampleRate, error);
     if (!writer) {
+        replaceAll(error, temporary, line.output);
         printError(error);
         return kExitBadInput;
     }
-    noteExtension(line.output, in.container);
+    std::optional<AudioContainer> named = containerForFileName(line.output);
+    if (named && *named != format.container)
+        printWarning("'" + line.output + "' gets " + containerName(format.container) +
+                     " data, as --format says");
     auto failAndRemove = [&](const std::string& message) {
         writer.reset();
-        std::error_code ignored;
-        std::filesystem::remove(line.output, ignored);
+        std::filesystem::remove(pathFromUtf8(temporary), ignored);
         printError(message);
         return kExitBadInput;
     };
@@ -122,32 +209,38 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
     BlockRenderer renderer(session, line.blockSize, std::move(events));
     std::vector<float> input((size_t)line.blockSize * (size_t)in.channels);
     std::vector<float> output((size_t)line.blockSize * (size_t)outputs);
-    ProgressBar progress(line.output, total, (double)total / in.sampleRate > kProgressAfterSeconds);
-    int64_t inputLeft = in.frames;
-    bool inputEndedEarly = false;
-    size_t clipped = 0, nonFinite = 0;
+    ProgressBar progress(line.output, total, true);
+    int64_t inputRead = 0;
+    OutputLevels levels;
+    float largest = largestUnclippedSample(format.samples);
     while (renderer.position() < total) {
-        int32_t frames = (int32_t)std::min<int64_t>(line.blockSize, total - renderer.position());
         int64_t got = 0;
-        if (inputLeft > 0) {
-            got = reader->read(input.data(), std::min<int64_t>(frames, inputLeft));
-            if (got < 0) return failAndRemove("cannot read '" + line.input + "'");
-            if (got == 0) {
-                inputEndedEarly = true;
-                inputLeft = 0;
+        if (inputRead < inputFrames) {
+            int64_t wanted =
+                std::min<int64_t>(std::min<int64_t>(line.blockSize, total - renderer.position()),
+                                  inputFrames - inputRead);
+            got = reader->read(input.data(), wanted);
+            if (got <= 0) {
+                // The data ends before the header's count: a FLAC stream cut
+                // short shows it only here.
+                std::string message =
+                    shortfall(line.input, in, inputRead, got < 0 ? reader->readError() : "");
+                if (!line.allowShort)
+                    return failAndRemove(message + "; --allow-short renders what is there");
+                progress.finish();
+                printWarning(message + "; rendering what is there");
+                got = 0;
+                inputFrames = inputRead;
+                total = inputFrames + tailFrames;
+                if (renderer.position() >= total) break;
             }
-            inputLeft -= got;
+            inputRead += got;
         }
+        int32_t frames = (int32_t)std::min<int64_t>(line.blockSize, total - renderer.position());
         std::fill(input.begin() + (std::ptrdiff_t)(got * in.channels), input.end(), 0.0f);
         if (!renderer.process(input.data(), in.channels, frames, output.data()))
             return failAndRemove("the plug-in did not process a block");
-        for (size_t i = 0; i < (size_t)frames * (size_t)outputs; ++i) {
-            float sample = output[i];
-            if (!std::isfinite(sample))
-                ++nonFinite;
-            else if (in.container == AudioContainer::Flac && std::fabs(sample) > 1.0f)
-                ++clipped;
-        }
+        levels.add(output.data(), (size_t)frames * (size_t)outputs, largest);
         if (!writer->write(output.data(), frames))
             return failAndRemove("cannot write '" + line.output + "'");
         progress.update(renderer.position());
@@ -156,21 +249,12 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
     session.host().mainsChanged(false);
     if (!writer->finish(error))
         return failAndRemove("cannot complete '" + line.output + "': " + error);
+    if (!moveFileTo(temporary, line.output, !line.noClobber, error))
+        return failAndRemove("cannot write '" + line.output + "': " + error);
 
-    if (inputEndedEarly)
-        printWarning("'" + line.input +
-                     "' holds fewer frames than its header says; silence follows");
-    if (nonFinite > 0)
-        printWarning("the plug-in produced " + std::to_string(nonFinite) +
-                     " samples that are not finite numbers");
-    if (clipped > 0)
-        printWarning(std::to_string(clipped) +
-                     " samples beyond full scale were clipped in the 24-bit FLAC output");
+    reportLevels(levels, format);
     std::printf("%s: %.3f s, %d channel%s, %s at %d Hz\n", line.output.c_str(),
-                (double)total / in.sampleRate, outputs, outputs == 1 ? "" : "s",
-                in.container == AudioContainer::Flac   ? "24-bit FLAC"
-                : in.container == AudioContainer::Aiff ? "32-bit float AIFF"
-                                                       : "32-bit float WAV",
-                in.sampleRate);
+                (double)renderer.position() / in.sampleRate, outputs, outputs == 1 ? "" : "s",
+                outputFormatName(format).c_str(), in.sampleRate);
     return kExitOk;
 }

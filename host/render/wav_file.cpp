@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "host/render/file_paths.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ struct DataLayout {
     int bytesPerFrame = 0;
     int64_t dataOffset = 0;
     int64_t frames = 0;
+    int64_t declaredFrames = -1;
 };
 
 // Reads the "fmt " chunk body (size bytes, already bounded by the file).
@@ -93,8 +97,13 @@ bool parseFormat(const uint8_t* body, uint32_t size, DataLayout& layout, std::st
         error = "it has " + std::to_string(channels) + " channels (mono and stereo are read)";
         return false;
     }
-    if (rate == 0 || rate > kMaxSampleRate) {
-        error = "its sample rate " + std::to_string(rate) + " Hz is not usable";
+    if (rate == 0) {
+        error = "its header gives a sample rate of 0";
+        return false;
+    }
+    if (rate > kMaxSampleRate) {
+        error = "its header gives a sample rate of " + std::to_string(rate) +
+                " Hz, beyond the largest usable (" + std::to_string(kMaxSampleRate) + " Hz)";
         return false;
     }
     if (tag == kFormatPcm && bits == 16) {
@@ -167,6 +176,7 @@ public:
         fileInfo.channels = layout.channels;
         fileInfo.sampleRate = (int)layout.sampleRate;
         fileInfo.frames = layout.frames;
+        fileInfo.declaredFrames = layout.declaredFrames;
         fileInfo.container = AudioContainer::Wav;
         fileInfo.encoding = encodingName(layout.type);
     }
@@ -201,16 +211,56 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-// Header of a float file: RIFF, an 18-byte "fmt " chunk, "fact" and the
+// Header of a written file: RIFF, an 18-byte "fmt " chunk, "fact" and the
 // "data" chunk header. Sizes are filled in by finish().
 constexpr size_t kHeaderSize = 12 + 8 + 18 + 8 + 4 + 8;
 // RIFF sizes are 32-bit: the data chunk may hold this much at most.
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderSize - 8);
 
+int bytesPerSample(SampleFormat format) {
+    switch (format) {
+        case SampleFormat::Pcm16:
+            return 2;
+        case SampleFormat::Pcm24:
+            return 3;
+        case SampleFormat::Pcm32:
+        case SampleFormat::Float32:
+            return 4;
+    }
+    return 4;
+}
+
+// A sample as a 32-bit integer, full scale at 2^31, clipped at the ends
+// (NaN gives 0); 16 and 24 bits keep its upper bits. This is libsndfile's
+// conversion for WAV, so that both builds write the same values.
+int32_t clippedInteger(float sample) {
+    double scaled = (double)sample * 2147483648.0;
+    if (scaled >= 2147483647.0) return 2147483647;
+    if (scaled <= -2147483648.0) return (int32_t)-2147483647 - 1;
+    if (!(scaled == scaled)) return 0;
+    return (int32_t)std::llrint(scaled);
+}
+
+void encodeSample(float sample, SampleFormat format, uint8_t* p) {
+    if (format == SampleFormat::Float32) {
+        uint32_t bits;
+        std::memcpy(&bits, &sample, sizeof bits);
+        put32(p, bits);
+        return;
+    }
+    uint32_t value = (uint32_t)clippedInteger(sample);
+    int bytes = bytesPerSample(format);
+    for (int i = 0; i < bytes; ++i) p[i] = (uint8_t)(value >> (8 * (4 - bytes + i)));
+}
+
 class WavFileWriter : public AudioFileWriter {
 public:
-    WavFileWriter(FILE* openFile, int channelCount, int framesPerSecond)
-        : file(openFile), channels(channelCount), sampleRate(framesPerSecond) {}
+    WavFileWriter(FILE* openFile, int channelCount, int framesPerSecond, SampleFormat sampleFormat)
+        : file(openFile),
+          channels(channelCount),
+          sampleRate(framesPerSecond),
+          format(sampleFormat),
+          sampleBytes(bytesPerSample(sampleFormat)) {}
     ~WavFileWriter() override {
         if (file) std::fclose(file);
     }
@@ -224,18 +274,16 @@ public:
     bool write(const float* samples, int64_t frames) override {
         if (!file || frames < 0) return false;
         size_t count = (size_t)(frames * channels);
-        if (dataBytes + count * 4 > kMaxDataBytes) {
+        size_t size = count * (size_t)sampleBytes;
+        if (dataBytes + size > kMaxDataBytes) {
             tooLarge = true;
             return false;
         }
-        bytes.resize(count * 4);
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t bits;
-            std::memcpy(&bits, &samples[i], sizeof bits);
-            put32(&bytes[i * 4], bits);
-        }
+        bytes.resize(size);
+        for (size_t i = 0; i < count; ++i)
+            encodeSample(samples[i], format, &bytes[i * (size_t)sampleBytes]);
         if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
-        dataBytes += count * 4;
+        dataBytes += size;
         return true;
     }
 
@@ -251,6 +299,9 @@ public:
         uint8_t header[kHeaderSize];
         fillHeader(header);
         bool ok = seekTo(file, 0) && std::fwrite(header, 1, sizeof header, file) == sizeof header;
+        // An odd-sized data chunk (24-bit mono) is padded to an even length.
+        if (ok && (dataBytes & 1))
+            ok = seekTo(file, (int64_t)(kHeaderSize + dataBytes)) && std::fputc(0, file) != EOF;
         ok = std::fclose(file) == 0 && ok;
         file = nullptr;
         if (!ok) error = std::strerror(errno);
@@ -259,18 +310,19 @@ public:
 
 private:
     void fillHeader(uint8_t* h) const {
-        uint32_t frames = (uint32_t)(dataBytes / (4u * (unsigned)channels));
+        uint32_t frameBytes = (uint32_t)sampleBytes * (uint32_t)channels;
+        uint32_t frames = (uint32_t)(dataBytes / frameBytes);
         std::memcpy(h, "RIFF", 4);
-        put32(h + 4, (uint32_t)(kHeaderSize - 8 + dataBytes));
+        put32(h + 4, (uint32_t)(kHeaderSize - 8 + dataBytes + (dataBytes & 1)));
         std::memcpy(h + 8, "WAVE", 4);
         std::memcpy(h + 12, "fmt ", 4);
         put32(h + 16, 18);
-        put16(h + 20, kFormatFloat);
+        put16(h + 20, format == SampleFormat::Float32 ? kFormatFloat : kFormatPcm);
         put16(h + 22, (uint16_t)channels);
         put32(h + 24, (uint32_t)sampleRate);
-        put32(h + 28, (uint32_t)((uint64_t)sampleRate * (uint64_t)channels * 4u));
-        put16(h + 32, (uint16_t)(channels * 4));
-        put16(h + 34, 32);
+        put32(h + 28, (uint32_t)((uint64_t)sampleRate * frameBytes));
+        put16(h + 32, (uint16_t)frameBytes);
+        put16(h + 34, (uint16_t)(sampleBytes * 8));
         put16(h + 36, 0);  // no extension bytes
         std::memcpy(h + 38, "fact", 4);
         put32(h + 42, 4);
@@ -282,6 +334,8 @@ private:
     FILE* file;
     int channels;
     int sampleRate;
+    SampleFormat format;
+    int sampleBytes;
     uint64_t dataBytes = 0;
     bool tooLarge = false;
     std::vector<uint8_t> bytes;
@@ -290,7 +344,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioFileReader> openWavFile(const std::string& path, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = openFileUtf8(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "': " + std::strerror(errno);
         return nullptr;
@@ -313,6 +367,9 @@ std::unique_ptr<AudioFileReader> openWavFile(const std::string& path, std::strin
     DataLayout layout;
     bool haveFormat = false;
     int64_t dataOffset = -1, dataSize = 0;
+    // The data chunk's size as its header gives it; 0xFFFFFFFF is how
+    // streaming writers leave the length open.
+    uint32_t declaredDataSize = 0;
     int64_t offset = 12;
     while (offset + 8 <= end) {
         uint8_t chunk[8];
@@ -336,6 +393,7 @@ std::unique_ptr<AudioFileReader> openWavFile(const std::string& path, std::strin
             // A size beyond the file (a recording cut short, or a streamed
             // file's placeholder) keeps what is there.
             dataSize = std::min<int64_t>(size, available);
+            declaredDataSize = size;
         }
         // Chunks are padded to an even length.
         offset = bodyStart + (int64_t)size + (size & 1);
@@ -345,22 +403,29 @@ std::unique_ptr<AudioFileReader> openWavFile(const std::string& path, std::strin
 
     layout.dataOffset = dataOffset;
     layout.frames = dataSize / layout.bytesPerFrame;
+    layout.declaredFrames =
+        declaredDataSize == 0xFFFFFFFFu ? -1 : (int64_t)declaredDataSize / layout.bytesPerFrame;
     return std::make_unique<WavFileReader>(file, layout);
 }
 
 std::unique_ptr<AudioFileWriter> createWavFile(const std::string& path, int channels,
                                                int sampleRate, std::string& error) {
+    return createWavFile(path, SampleFormat::Float32, channels, sampleRate, error);
+}
+
+std::unique_ptr<AudioFileWriter> createWavFile(const std::string& path, SampleFormat format,
+                                               int channels, int sampleRate, std::string& error) {
     if (channels < 1 || channels > 8 || sampleRate <= 0 || (uint32_t)sampleRate > kMaxSampleRate) {
         error = "cannot write " + std::to_string(channels) + " channels at " +
                 std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = openFileUtf8(path, "wb");
     if (!file) {
         error = "cannot create '" + path + "': " + std::strerror(errno);
         return nullptr;
     }
-    auto writer = std::make_unique<WavFileWriter>(file, channels, sampleRate);
+    auto writer = std::make_unique<WavFileWriter>(file, channels, sampleRate, format);
     if (!writer->writeHeader()) {
         error = "cannot write to '" + path + "': " + std::strerror(errno);
         return nullptr;

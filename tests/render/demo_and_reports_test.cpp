@@ -132,14 +132,23 @@ TEST_F(Demo, GroupsProgramsByTheirFirstWordUnderAContentsList) {
 
 using Reports = RenderToolTest;
 
+// The editor's size is asked for only where there is a display: Windows
+// always has one; on Linux this runs without one, and ReportsOnDisplay
+// (plugin_inspection_test.cpp) asks for the size on a private Xvfb.
 TEST_F(Reports, InfoShowsWhatThePluginReports) {
+#ifdef _WIN32
+    const char* editor = "Editor:          778 x 167 pixels";
+#else
+    ScopedEnvironment noDisplay("DISPLAY", nullptr);
+    const char* editor = "Editor:          yes, not inspected (no display)";
+#endif
     ToolResult result = run({"--info"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    for (const char* text : {"Unique ID:       'VRNK' (0x56524E4B)", "Category:        1 (effect)",
-                             "Effect name:     \"Vornak\"", "Vendor version:  1000",
-                             "Inputs:          2", "Outputs:         2", "Parameters:      12",
-                             "Programs:        100", "Editor:          778 x 167 pixels",
-                             "  receiveVstMidiEvent  yes", "  receiveVstTimeInfo   no"})
+    for (const char* text :
+         {"Unique ID:       'VRNK' (0x56524E4B)", "Category:        1 (effect)",
+          "Effect name:     \"Vornak\"", "Vendor version:  1000", "Inputs:          2",
+          "Outputs:         2", "Parameters:      12", "Programs:        100", editor,
+          "  receiveVstMidiEvent  yes", "  receiveVstTimeInfo   no"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
 }
 

@@ -25,6 +25,7 @@ protected:
         std::vector<uint8_t> midi = midiFile(0, 96, {midiTrack({0x00, 0xB0, 91, 127})});
         midi.resize(midi.size() - 3);  // cut inside the end-of-track event
         writeBytes(path("short.mid"), midi);
+        writeBytes(path("rate0.wav"), pcm16WavBytes(2, 0, 8, std::vector<uint8_t>(8, 0)));
     }
 
     std::vector<std::string> expand(const std::vector<std::string>& arguments) const {
@@ -90,6 +91,12 @@ TEST_F(RenderErrors, UsageErrorsExitWith2) {
          {"@in.wav", "@out.wav", "--demo-seconds", "1"},
          2,
          "--demo-seconds belongs to --demo"},
+        {"format for a report", {"--info", "--format", "wav"}, 2, "--format belongs to rendering"},
+        {"no-clobber for a report", {"--info", "--no-clobber"}, 2, "--no-clobber belongs to"},
+        {"allow-short with a value",
+         {"@in.wav", "@out.wav", "--allow-short=1"},
+         2,
+         "--allow-short takes no value"},
     };
     for (const ErrorCase& c : cases) check(c);
     ToolResult result = run({"--frobnicate"});
@@ -100,7 +107,8 @@ TEST_F(RenderErrors, BadInputExitsWith1) {
     const ErrorCase cases[] = {
         {"missing input", {"@missing.wav", "@out.wav"}, 1, "cannot open '"},
         {"input not audio", {"@text.txt", "@out.wav"}, 1, "text.txt' is not a"},
-        {"input is a folder", {"@", "@out.wav"}, 1, "error: "},
+        {"input is a folder", {"@", "@out.wav"}, 1, "is a directory, not an audio file"},
+        {"sample rate 0", {"@rate0.wav", "@out.wav"}, 1, "header gives a sample rate of 0"},
         {"output is the input", {"@in.wav", "@in.wav"}, 1, "is the input file"},
         {"output folder missing", {"@in.wav", "@nowhere/out.wav"}, 1, "cannot create '"},
         {"unknown parameter",
@@ -145,11 +153,38 @@ TEST_F(RenderErrors, BadInputExitsWith1) {
     for (const ErrorCase& c : cases) check(c);
 }
 
+TEST_F(RenderErrors, NoClobberLeavesAnExistingOutputAlone) {
+    const std::vector<uint8_t> previous = {'k', 'e', 'e', 'p'};
+    writeBytes(path("out.wav"), previous);
+    ToolResult refused = run({path("in.wav"), path("out.wav"), "--no-clobber"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("out.wav' exists; --no-clobber leaves it as it is"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readBytes(path("out.wav")), previous);
+    // Without it the file is replaced; with it a new name is written.
+    runOk({path("in.wav"), path("out.wav")});
+    EXPECT_EQ(readAudio(path("out.wav")).frames(), 1000);
+    runOk({path("in.wav"), path("new.wav"), "--no-clobber"});
+    EXPECT_EQ(readAudio(path("new.wav")).frames(), 1000);
+}
+
+TEST_F(RenderErrors, VersionIsTheProjectVersion) {
+    ToolResult result = run({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string out = result.out;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    if (!out.empty() && out.back() == '\r') out.pop_back();
+    EXPECT_EQ(out, std::string("vornak-render ") + VORNAK_PROJECT_VERSION);
+}
+
 TEST_F(RenderErrors, HelpDescribesTheCommandAndExitsWith0) {
     ToolResult result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Usage:", "--program N|NAME", "--set NAME=VALUE", "--midi FILE.mid",
-                             "--demo DIR", "24-bit FLAC", "Exit status", "Default plug-in: "})
+    for (const char* text :
+         {"Usage:", "--program N|NAME", "--set NAME=VALUE", "--midi FILE.mid", "--demo DIR",
+          "24-bit FLAC", "Exit status", "Default plug-in: ", "--format wav|aiff|flac",
+          "--bits 16|24|32|float", "--allow-short", "--no-clobber", "--version"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
 #ifdef VORNAK_RENDER_HAS_SNDFILE
     EXPECT_NE(result.out.find("libsndfile"), std::string::npos);

@@ -4,14 +4,20 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
+#include "host/render/file_paths.h"
 #include "host/render/plugin_location.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <process.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -80,6 +86,33 @@ bool sameBits(const Audio& a, const Audio& b) {
            std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
 }
 
+std::vector<uint8_t> pcm16WavBytes(int channels, uint32_t sampleRate, uint32_t declaredDataBytes,
+                                   const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes;
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back((uint8_t)(value >> (8 * i)));
+    };
+    auto text = [&](const char* id) {
+        for (int i = 0; i < 4; ++i) bytes.push_back((uint8_t)id[i]);
+    };
+    uint32_t frameBytes = 2u * (uint32_t)channels;
+    text("RIFF");
+    put(declaredDataBytes == 0xFFFFFFFFu ? 0xFFFFFFFFu : 36 + declaredDataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put((uint32_t)channels, 2);
+    put(sampleRate, 4);
+    put(sampleRate * frameBytes, 4);
+    put(frameBytes, 2);
+    put(16, 2);
+    text("data");
+    put(declaredDataBytes, 4);
+    for (uint8_t value : data) bytes.push_back(value);
+    return bytes;
+}
+
 std::vector<uint8_t> variableLength(uint32_t value) {
     std::vector<uint8_t> bytes = {(uint8_t)(value & 0x7F)};
     while (value >>= 7) bytes.insert(bytes.begin(), (uint8_t)(0x80 | (value & 0x7F)));
@@ -112,9 +145,44 @@ std::vector<uint8_t> midiFile(int format, int division,
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    ASSERT_TRUE(file.good()) << path;
+    FILE* file = openFileUtf8(path, "wb");
+    ASSERT_TRUE(file) << path;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ASSERT_TRUE(std::fclose(file) == 0 && written) << path;
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* file = openFileUtf8(path, "rb");
+    if (!file) return bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+ScopedEnvironment::ScopedEnvironment(std::string variableName, const char* value)
+    : name(std::move(variableName)) {
+    if (const char* old = std::getenv(name.c_str())) previous = old;
+    set(value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    set(previous ? previous->c_str() : nullptr);
+}
+
+void ScopedEnvironment::set(const char* value) {
+#ifdef _WIN32
+    SetEnvironmentVariableA(name.c_str(), value);
+    _putenv_s(name.c_str(), value ? value : "");
+#else
+    if (value)
+        setenv(name.c_str(), value, 1);
+    else
+        unsetenv(name.c_str());
+#endif
 }
 
 std::string renderToolPath() {
@@ -123,6 +191,22 @@ std::string renderToolPath() {
     return executableDirectory() + "\\vornak-render.exe";
 #else
     return VORNAK_RENDER_TOOL;
+#endif
+}
+
+std::string pluginBinaryPath() {
+#ifdef _WIN32
+    return executableDirectory() + "\\" + VORNAK_PLUGIN_BINARY;
+#else
+    return VORNAK_PLUGIN_BINARY;
+#endif
+}
+
+std::string crashFixturePath() {
+#ifdef _WIN32
+    return executableDirectory() + "\\" + VORNAK_CRASH_FIXTURE;
+#else
+    return VORNAK_CRASH_FIXTURE;
 #endif
 }
 
@@ -146,7 +230,7 @@ void RenderToolTest::SetUp() {
     std::error_code ignored;
     std::filesystem::remove_all(mine, ignored);
     std::filesystem::create_directories(mine);
-    folder = mine.string();
+    folder = utf8FromPath(mine);
 }
 
 void RenderToolTest::TearDown() {
@@ -155,12 +239,12 @@ void RenderToolTest::TearDown() {
         return;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::remove(std::filesystem::path(folder).parent_path(), ignored);  // when empty
+    std::filesystem::remove_all(pathFromUtf8(folder), ignored);
+    std::filesystem::remove(pathFromUtf8(folder).parent_path(), ignored);  // when empty
 }
 
 std::string RenderToolTest::path(const std::string& name) const {
-    return (std::filesystem::path(folder) / name).string();
+    return utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name));
 }
 
 ToolResult RenderToolTest::run(const std::vector<std::string>& arguments) {

@@ -8,6 +8,12 @@ if(NOT TARGET vornak-render OR NOT TARGET vornak)
   return()
 endif()
 
+# A plug-in that crashes while it is inspected.
+add_library(vornak_fixture_inspection_crash MODULE
+  ${CMAKE_CURRENT_LIST_DIR}/fixtures/inspection_crash_plugin.cpp)
+vornak_target_options(vornak_fixture_inspection_crash)
+set_target_properties(vornak_fixture_inspection_crash PROPERTIES PREFIX "")
+
 vornak_test_suite(vornak_render_tests
   SOURCES
     render/across_platforms_test.cpp
@@ -15,11 +21,16 @@ vornak_test_suite(vornak_render_tests
     render/demo_texts_test.cpp
     render/file_names_test.cpp
     render/midi_file_test.cpp
+    render/output_format_test.cpp
+    render/plugin_inspection_test.cpp
+    render/progress_bar_test.cpp
     render/spectrum_and_signal_test.cpp
     render/render_end_to_end_test.cpp
     render/render_errors_test.cpp
+    render/short_input_test.cpp
     render/render_test_support.cpp
     render/tool_runner.cpp
+    render/unicode_paths_test.cpp
     render/wav_file_test.cpp
   LIBRARIES vornak_render_core vornak_editor)
 add_dependencies(vornak_render_tests vornak)
@@ -29,6 +40,20 @@ if(WIN32)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/render)
 endif()
 vornak_binary_path_definition(vornak_render_tests VORNAK_NO_ENTRY_FIXTURE vornak_fixture_no_entry)
+vornak_binary_path_definition(vornak_render_tests VORNAK_CRASH_FIXTURE
+  vornak_fixture_inspection_crash)
+vornak_binary_path_definition(vornak_render_tests VORNAK_PLUGIN_BINARY vornak)
+target_compile_definitions(vornak_render_tests PRIVATE VORNAK_PROJECT_VERSION="${PROJECT_VERSION}")
+
+# The editor's size is asked for only where there is a display: these
+# cases run on a private Xvfb (skipped, exit 77, without one).
+if(NOT WIN32)
+  add_test(NAME vornak_render_reports_on_display
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_on_private_display.sh
+            $<TARGET_FILE:vornak_render_tests> --gtest_filter=ReportsOnDisplay.*)
+  set_tests_properties(vornak_render_reports_on_display PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS render)
+endif()
 
 if(WIN32)
   vornak_place_beside(vornak_render_tests vornak-render)

@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+
+#include "host/render/file_paths.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -19,41 +20,46 @@
 namespace {
 
 std::string readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    FILE* file = openFileUtf8(path, "rb");
+    if (!file) return text;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    std::fclose(file);
+    return text;
 }
 
 std::atomic<int> runCounter{0};
 
 #ifdef _WIN32
 // One argument quoted as the C runtime's command-line parser reads it back.
-std::string quoteArgument(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-    std::string quoted = "\"";
+std::wstring quoteArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
     size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
             ++backslashes;
             continue;
         }
-        if (c == '"')
-            quoted.append(backslashes * 2 + 1, '\\');
+        if (c == L'"')
+            quoted.append(backslashes * 2 + 1, L'\\');
         else
-            quoted.append(backslashes, '\\');
+            quoted.append(backslashes, L'\\');
         backslashes = 0;
         quoted += c;
     }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
     return quoted;
 }
 
 HANDLE inheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 #endif
 
@@ -66,24 +72,24 @@ ToolResult runProgram(const std::string& program, const std::vector<std::string>
     std::string errPath = scratchDirectory + "/run" + std::to_string(run) + ".err";
     ToolResult result;
 #ifdef _WIN32
-    std::string commandLine = quoteArgument(program);
+    // Wide throughout, so that arguments outside the code page arrive whole.
+    std::wstring commandLine = quoteArgument(widened(program));
     for (const std::string& argument : arguments) {
-        commandLine += ' ';
-        commandLine += quoteArgument(argument);
+        commandLine += L' ';
+        commandLine += quoteArgument(widened(argument));
     }
     HANDLE out = inheritableFile(outPath), err = inheritableFile(errPath);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-    mutableLine.push_back(0);
-    BOOL started = CreateProcessA(
-        program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process);
+    std::wstring directory = widened(workingDirectory);
+    BOOL started = CreateProcessW(widened(program).c_str(), commandLine.data(), nullptr, nullptr,
+                                  TRUE, 0, nullptr, directory.empty() ? nullptr : directory.c_str(),
+                                  &startup, &process);
     CloseHandle(out);
     CloseHandle(err);
     if (!started) {

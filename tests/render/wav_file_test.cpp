@@ -193,7 +193,7 @@ TEST_F(WavCodec, DamagedOrUnsupportedHeadersAreRefused) {
         {"a-law", withFormat(formatChunk(6, 1, 8000, 8)), "format 6"},
         {"three channels", withFormat(formatChunk(1, 3, 44100, 16)), "3 channels"},
         {"no channels", withFormat(formatChunk(1, 0, 44100, 16)), "0 channels"},
-        {"rate 0", withFormat(formatChunk(1, 2, 0, 16)), "sample rate 0 Hz"},
+        {"rate 0", withFormat(formatChunk(1, 2, 0, 16)), "header gives a sample rate of 0"},
         {"frame size", withFormat(mismatchedFrame), "frame size 3"},
         {"unknown sub-format", withFormat(badExtension), "unknown sub-format"},
         {"two formats", riff(twoFormats), "two format chunks"},
