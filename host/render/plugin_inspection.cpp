@@ -129,7 +129,8 @@ int inspectPlugin(const CommandLine&, const std::string&,
     }
     std::wstring program(self, length);
     std::wstring commandLine = quotedArgument(program) + L" " + widened(kInspectionChildOption);
-    for (const std::string& argument : arguments) commandLine += L" " + quotedArgument(widened(argument));
+    for (const std::string& argument : arguments)
+        commandLine += L" " + quotedArgument(widened(argument));
 
     std::fflush(stdout);
     std::fflush(stderr);
