@@ -1,10 +1,10 @@
 #include "engine/engine_state.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
-#include "common/png_encoder.h"
 #include "engine/engine.h"
 #include "engine/factory_bank.h"
 
@@ -41,6 +41,25 @@ void put32(uint8_t* at, uint32_t value) {
     at[1] = (uint8_t)(value >> 8);
     at[2] = (uint8_t)(value >> 16);
     at[3] = (uint8_t)(value >> 24);
+}
+
+// The CRC-32 of zlib and PNG (reflected polynomial 0xEDB88320, all ones in
+// and out), with its table made at compile time. The engine's own: the engine
+// takes nothing from the shared building blocks.
+constexpr std::array<uint32_t, 256> crcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+uint32_t checksumOf(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) crc = crcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
 }
 
 uint16_t get16(const uint8_t* at) {
@@ -81,7 +100,7 @@ struct StateLayout {
 // possible; layout is filled in when they are.
 bool checkState(const uint8_t* data, size_t stateSize, StateLayout& layout) {
     const size_t checksumAt = stateSize - kChecksumSize;
-    if (crc32Of(data, checksumAt) != get32(data + checksumAt)) return false;
+    if (checksumOf(data, checksumAt) != get32(data + checksumAt)) return false;
 
     layout.programCount = get32(data + kProgramCountAt);
     layout.paramCount = get32(data + kParamCountAt);
@@ -141,7 +160,7 @@ size_t encodeEngineState(const Engine& engine, std::span<uint8_t> buffer) {
     }
     put32(at, (uint32_t)engine.currentProgram());
     at += kCurrentSize;
-    put32(at, crc32Of(out, (size_t)(at - out)));
+    put32(at, checksumOf(out, (size_t)(at - out)));
     return kEngineStateSize;
 }
 
