@@ -88,7 +88,7 @@ bool nameFieldValid(const uint8_t* field) {
     return terminator != end && std::all_of(terminator, end, [](uint8_t b) { return b == 0; });
 }
 
-// Where each part of a state lies, found from its header and checked against
+// Where each field of a state lies, found from its header and checked against
 // its size.
 struct StateLayout {
     uint64_t programCount;

@@ -44,8 +44,10 @@
 // audio thread meanwhile goes on reading single floats, each whole: while a
 // state is applied it plays the values it had until the final program
 // selection stores the new ones. A MIDI program change during the restore
-// selects a record that may be part old and part new; the restore's own
+// selects a record that may hold old and new values at once; the restore's own
 // selection of the current program follows and sets every parameter again.
+// A parameter set from another thread during the restore lands in the record
+// current at that moment, and the restored values may overwrite it.
 // Encoding while a host renames a program may save a mix of the two names'
 // words, as any other reader of a name sees (ProgramName).
 #pragma once
