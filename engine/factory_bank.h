@@ -1,5 +1,6 @@
-// The 100 factory programs the bank starts with. Applied once, when an
-// effect instance is built; nothing restores them later.
+// The 100 factory programs the bank starts with. Applied when an effect
+// instance is built, and to any program a restored state lacks
+// (engine_state.h); nothing else restores them.
 #pragma once
 
 #include "engine/parameter_table.h"

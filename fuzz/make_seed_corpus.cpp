@@ -1,16 +1,20 @@
-// Writes the fuzz targets' seed corpus: real preset images made by the
-// encoder, and event scripts that exercise every path of MIDI control.
+// Writes the fuzz targets' seed corpus: real preset images and engine states
+// made by the encoders, and event scripts that exercise every path of MIDI
+// control.
 //
-//   make_seed_corpus <folder>    writes <folder>/preset/* and <folder>/midi/*
+//   make_seed_corpus <folder>    writes <folder>/preset/*, <folder>/engine_state/*
+//                                and <folder>/midi/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/png_encoder.h"
+#include "engine/engine_state.h"
+#include "formats/vst2/preset_codec.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/midi_event_script.h"
-#include "formats/vst2/preset_codec.h"
 
 namespace fs = std::filesystem;
 using namespace midi_script;
@@ -34,6 +38,38 @@ std::vector<uint8_t> bank(MxAudio& effect) {
     return image;
 }
 
+std::vector<uint8_t> engineState(MxAudio& effect) {
+    std::vector<uint8_t> state(kEngineStateSize);
+    encodeEngineState(effect.engine(), state);
+    return state;
+}
+
+void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (size_t k = 0; k < 4; ++k) bytes[at + k] = (uint8_t)(value >> (8 * k));
+}
+
+// The state's size field and checksum made to fit its bytes.
+std::vector<uint8_t> sealed(std::vector<uint8_t> state) {
+    put32(state, 8, (uint32_t)state.size());
+    put32(state, state.size() - 4, crc32Of(state.data(), state.size() - 4));
+    return state;
+}
+
+// The state with its first programs only, each cut to its first parameters.
+std::vector<uint8_t> smallerState(const std::vector<uint8_t>& full, uint32_t programs,
+                                  uint32_t params) {
+    const size_t fullRecord = kProgramNameSize + 4 * (size_t)kParamCount;
+    std::vector<uint8_t> state(full.begin(), full.begin() + 20);
+    put32(state, 12, programs);
+    put32(state, 16, params);
+    for (size_t p = 0; p < programs; ++p) {
+        auto record = full.begin() + 20 + (std::ptrdiff_t)(p * fullRecord);
+        state.insert(state.end(), record, record + kProgramNameSize + 4 * (std::ptrdiff_t)params);
+    }
+    state.insert(state.end(), {0, 0, 0, 0, 0, 0, 0, 0});  // program 0 current, the checksum
+    return sealed(state);
+}
+
 ScriptEvent midi(int32_t deltaFrames, uint8_t status, uint8_t data1, uint8_t data2) {
     return {kMidi, kVstMidiType, 32, deltaFrames, {status, data1, data2}};
 }
@@ -47,6 +83,7 @@ int main(int argc, char** argv) {
     }
     fs::path root = argv[1];
     fs::create_directories(root / "preset");
+    fs::create_directories(root / "engine_state");
     fs::create_directories(root / "midi");
 
     auto effect = makeFuzzEffect();
@@ -61,6 +98,22 @@ int main(int argc, char** argv) {
     effect->setParameter(11, 1e30f);
     write(root / "preset" / "edited-program.fxp", program(*effect));
     write(root / "preset" / "edited-bank.fxb", bank(*effect));
+
+    auto fresh = makeFuzzEffect();
+    write(root / "engine_state" / "factory", engineState(*fresh));
+    // The edited effect: program 42 current, renamed, values outside 0..1.
+    const std::vector<uint8_t> edited = engineState(*effect);
+    write(root / "engine_state" / "edited", edited);
+    // A later minor version's fields before the checksum.
+    std::vector<uint8_t> later = edited;
+    later[6] = 1;
+    later.insert(later.end() - 4, {1, 2, 3, 4, 5, 6, 7});
+    write(root / "engine_state" / "later-minor-version", sealed(later));
+    write(root / "engine_state" / "three-programs-five-parameters", smallerState(edited, 3, 5));
+    // What the caller hands over after the state is not read.
+    std::vector<uint8_t> followed = edited;
+    followed.insert(followed.end(), {'V', 'R', 'N', 'S', 1, 0});
+    write(root / "engine_state" / "followed-by-other-bytes", followed);
 
     const uint8_t table[] = {7, 11, 12, 13, 70, 71, 72, 73, 74, 75, 91};
     std::vector<ScriptEvent> controllers;
