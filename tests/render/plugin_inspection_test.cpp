@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/render/render_test_support.h"
 
@@ -25,6 +26,13 @@ TEST_F(Inspection, APluginThatCrashesGivesAnErrorNotACrash) {
     };
 #ifndef _WIN32
     ScopedEnvironment noDisplay("DISPLAY", nullptr);
+    // In the address-sanitizer tree the tool's child would report the
+    // plug-in's crash itself and exit instead of dying of the signal that the
+    // tool reports; a plain build knows no such option.
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    const std::string realSignals =
+        std::string(asanOptions ? asanOptions : "") + (asanOptions ? ":" : "") + "handle_segv=0";
+    ScopedEnvironment signalsReachTheTool("ASAN_OPTIONS", realSignals.c_str());
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);

@@ -147,7 +147,8 @@ std::vector<uint8_t> midiFile(int format, int division,
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = openFileUtf8(path, "wb");
     ASSERT_TRUE(file) << path;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ASSERT_TRUE(std::fclose(file) == 0 && written) << path;
 }
 

@@ -13,6 +13,11 @@ add_library(vornak_fixture_inspection_crash MODULE
   ${CMAKE_CURRENT_LIST_DIR}/fixtures/inspection_crash_plugin.cpp)
 vornak_target_options(vornak_fixture_inspection_crash)
 set_target_properties(vornak_fixture_inspection_crash PROPERTIES PREFIX "")
+# It stands for someone else's plug-in: in the sanitizer trees its crash must
+# stay a real one (a signal), not the undefined-behaviour checker's report.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  target_compile_options(vornak_fixture_inspection_crash PRIVATE -fno-sanitize=all)
+endif()
 
 vornak_test_suite(vornak_render_tests
   SOURCES
