@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/vst2/text_copy.h"
+#include "vornak_version.h"
 
 #ifndef VORNAK_VENDOR
 #define VORNAK_VENDOR "Vornak Audio"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr char kProductName[] = "Vornak";
-constexpr VstInt32 kVendorVersion = 1000;
+constexpr VstInt32 kVendorVersion = VORNAK_VENDOR_VERSION;
 
 // The host features answered with 1; the comparison is exact.
 constexpr const char* kCanDoYes[] = {"receiveVstEvents", "receiveVstMidiEvent", "midiProgramNames"};
@@ -84,4 +85,3 @@ VstInt32 MxAudio::canDo(char* text) {
 VstInt32 MxAudio::getPlugCategory() {
     return kPlugCategEffect;
 }
-
