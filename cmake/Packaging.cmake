@@ -31,7 +31,14 @@ if(WIN32)
   # at its top, a read-me saying where the DLL goes.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vornak-${PROJECT_VERSION}-windows-x64)
-  set(CPACK_INSTALLED_DIRECTORIES ${PROJECT_SOURCE_DIR}/packaging/windows .)
+  # The read-me names the folders of this build's install, with Windows'
+  # separators and line ends.
+  string(REPLACE "/" "\\" VST2_FOLDER "${VORNAK_INSTALL_VST2DIR}")
+  string(REPLACE "/" "\\" BIN_FOLDER "${CMAKE_INSTALL_BINDIR}")
+  string(REPLACE "/" "\\" DOC_FOLDER "${CMAKE_INSTALL_DOCDIR}")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt.in
+    ${PROJECT_BINARY_DIR}/packaging/windows/README.txt @ONLY NEWLINE_STYLE CRLF)
+  set(CPACK_INSTALLED_DIRECTORIES ${PROJECT_BINARY_DIR}/packaging/windows .)
 else()
   # vornak_1.0.0_amd64.deb and vornak-1.0.0-linux-x86_64.tar.gz.
   set(CPACK_GENERATOR DEB TGZ)
