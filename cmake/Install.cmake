@@ -1,9 +1,42 @@
-# What `cmake --install` puts under the prefix (cmake/InstallDirs.cmake has
-# the folders): the plug-in where hosts look for VST 2 plug-ins, the render
-# tool, and the documentation.
+# What `cmake --install` (and every package, cmake/Packaging.cmake) puts
+# under the prefix; cmake/InstallDirs.cmake has the folders.
+#
+#   <VORNAK_INSTALL_VST2DIR>/vornak.so|.dll   the VST 2.4 plug-in
+#   <bin>/vornak-render                       the render tool
+#   <doc>/README.md, LICENSE, CHANGELOG.md,   the documentation and the
+#         font_table.LICENSE                  licences
+#
+# Each plug-in format installs its binary into the folder hosts scan for
+# that format, VORNAK_INSTALL_<FORMAT>DIR: VST2 below. A format whose
+# plug-in is a bundle folder names the path inside the folder, e.g.
+#   vornak_install_plugin(vornak_lv2 ${VORNAK_INSTALL_LV2DIR} vornak.lv2)
+#   vornak_install_plugin(vornak_vst3 ${VORNAK_INSTALL_VST3DIR}
+#                         vornak.vst3/Contents/x86_64-linux)
+# and installs the bundle's other files (an LV2 bundle's .ttl files) into
+# the same folder.
+
+# vornak_install_plugin(<target> <format folder> [<path inside a bundle>])
+function(vornak_install_plugin target folder)
+  set(destination ${folder})
+  if(ARGC GREATER 2)
+    set(destination ${folder}/${ARGV2})
+  endif()
+  # A plug-in is a MODULE library: on Windows as on Linux its DLL or
+  # shared object is the LIBRARY artifact.
+  install(TARGETS ${target} LIBRARY DESTINATION ${destination})
+endfunction()
+
 if(TARGET vornak)
-  install(TARGETS vornak LIBRARY DESTINATION ${VORNAK_INSTALL_VST2DIR})
+  vornak_install_plugin(vornak ${VORNAK_INSTALL_VST2DIR})
 endif()
+
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+
+# The licences go with every install: the project's own (LICENSE) and the
+# one of the font data compiled into the toolkit (gui/font_table.LICENSE).
+install(FILES
+    README.md
+    LICENSE
+    CHANGELOG.md
+    gui/font_table.LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -5,6 +5,7 @@
 
 #include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/text_copy.h"
+#include "vornak_version.h"
 
 #ifndef VORNAK_VENDOR
 #define VORNAK_VENDOR "Vornak Audio"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr char kProductName[] = "Vornak";
-constexpr VstInt32 kVendorVersion = 1000;
+constexpr VstInt32 kVendorVersion = VORNAK_VENDOR_VERSION;
 
 // The host features answered with 1; the comparison is exact.
 constexpr const char* kCanDoYes[] = {"receiveVstEvents", "receiveVstMidiEvent", "midiProgramNames"};
