@@ -30,6 +30,8 @@ function(vornak_target_options target)
 endfunction()
 
 if(WIN32)
+  # windows.h must not define min and max macros over std::min and std::max.
+  add_compile_definitions(NOMINMAX)
   # The DLL must run on a Windows machine that has no compiler runtime.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()

@@ -10,9 +10,6 @@
 #include "host/render/session_setup.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "host/render/file_paths.h"

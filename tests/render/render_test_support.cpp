@@ -13,9 +13,6 @@
 #include "host/render/plugin_location.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <process.h>
 #include <windows.h>
 #else
