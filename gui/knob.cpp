@@ -74,16 +74,15 @@ void CKnob::draw(CDrawContext* context) {
         else
             pBackground->draw(context, size, backOffset);
     }
-    // A value may come from a host unchecked: an infinity is drawn at its
-    // end of the range and NaN at the start, so every pixel position is a
-    // finite number.
+    // A value may come from a host unchecked. NaN is drawn at the start of
+    // the range; a value so far outside that its angle is not a finite
+    // number (an infinity, or one near the float range's end) at the end it
+    // lies beyond. So every pixel position is a finite number.
     float shown = getValue();
-    if (std::isnan(shown))
-        shown = vmin;
-    else if (std::isinf(shown))
-        shown = shown > 0.0f ? vmax : vmin;
+    if (std::isnan(shown)) shown = vmin;
     float x, y;
     valueToPoint(shown, x, y);
+    if (!std::isfinite(x) || !std::isfinite(y)) valueToPoint(shown > vmax ? vmax : vmin, x, y);
     if (handle) {
         const CCoord w = handle->getWidth(), h = handle->getHeight();
         const CCoord left = nearestPixel(x - (float)w / 2.0f);

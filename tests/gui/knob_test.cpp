@@ -83,13 +83,18 @@ TEST(KnobDrawing, HandleSitsOnTheInsetCircleAtTheValuesAngle) {
     }
 }
 
-// A host may store any float: an infinity draws the handle at its end of the
-// range and NaN at the start, exactly where 1 and 0 draw it.
+// A host may store any float: an infinity, or a value whose angle is no
+// finite number, draws the handle at the end it lies beyond, NaN at the
+// start, exactly where 1 and 0 draw it.
 TEST(KnobDrawing, NonFiniteValuesDrawAtAnEndOfTheRange) {
     const struct {
         float value, shownAs;
-    } cases[] = {
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {INFINITY, 1.0f}, {-INFINITY, 0.0f}};
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                 {INFINITY, 1.0f},
+                 {-INFINITY, 0.0f},
+                 // Finite, but its angle overflows to an infinity.
+                 {std::numeric_limits<float>::max(), 1.0f},
+                 {-std::numeric_limits<float>::max(), 0.0f}};
     for (const auto& c : cases) {
         KnobFixture f(CRect(20, 20, 81, 81), 130);
         f.knob->setValue(c.shownAs);
