@@ -32,6 +32,25 @@ std::string narrowed(const std::wstring& wide) {
     return utf8;
 }
 
+std::wstring quotedArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+        return argument;
+    std::wstring text = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(backslashes * 2, L'\\');
+    text += L'"';
+    return text;
+}
+
 std::filesystem::path pathFromUtf8(const std::string& utf8) {
     return std::filesystem::path(widened(utf8));
 }

@@ -22,6 +22,9 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 #ifdef _WIN32
 std::wstring widened(const std::string& utf8);
 std::string narrowed(const std::wstring& wide);
+// One argument quoted for a command line, so that CommandLineToArgvW and the
+// C runtime's parser both read it back as it was.
+std::wstring quotedArgument(const std::wstring& argument);
 #endif
 
 // Gives the file at from the name to. replace: an existing file of that

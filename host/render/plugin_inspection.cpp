@@ -79,26 +79,6 @@ LONG WINAPI endWithExceptionCode(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-// One argument quoted as CommandLineToArgvW reads it back.
-std::wstring quotedArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
-        return argument;
-    std::wstring text = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        text += c;
-    }
-    text.append(backslashes * 2, L'\\');
-    text += L'"';
-    return text;
-}
-
 HANDLE inheritable(DWORD which) {
     HANDLE original = GetStdHandle(which), copy = nullptr;
     if (original == nullptr || original == INVALID_HANDLE_VALUE) return nullptr;

@@ -30,28 +30,6 @@ std::string readWhole(const std::string& path) {
 std::atomic<int> runCounter{0};
 
 #ifdef _WIN32
-// One argument quoted as the C runtime's command-line parser reads it back.
-std::wstring quoteArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"')
-            quoted.append(backslashes * 2 + 1, L'\\');
-        else
-            quoted.append(backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted += L'"';
-    return quoted;
-}
 
 HANDLE inheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
@@ -70,10 +48,10 @@ ToolResult runProgram(const std::string& program, const std::vector<std::string>
     ToolResult result;
 #ifdef _WIN32
     // Wide throughout, so that arguments outside the code page arrive whole.
-    std::wstring commandLine = quoteArgument(widened(program));
+    std::wstring commandLine = quotedArgument(widened(program));
     for (const std::string& argument : arguments) {
         commandLine += L' ';
-        commandLine += quoteArgument(widened(argument));
+        commandLine += quotedArgument(widened(argument));
     }
     HANDLE out = inheritableFile(outPath), err = inheritableFile(errPath);
     STARTUPINFOW startup{};
