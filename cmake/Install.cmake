@@ -29,6 +29,9 @@ endfunction()
 if(TARGET vornak)
   vornak_install_plugin(vornak ${VORNAK_INSTALL_VST2DIR})
 endif()
+if(TARGET vornak_clap)
+  vornak_install_plugin(vornak_clap ${VORNAK_INSTALL_CLAPDIR})
+endif()
 
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
