@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "editor/preset_file_commands.h"
 #include "engine/parameter_table.h"
 #include "formats/clap/clap_effect.h"
+#ifndef _WIN32
+#include "gui/platform/x11/x11_connection.h"
+#endif
 
 namespace clapface {
 
@@ -185,8 +189,14 @@ void ClapEditor::startHostLoop() {
         clap::Id id = clap::kInvalidId;
         if (timers->registerTimer(effect.host(), kRefreshPeriodMs, &id)) timerId = id;
     }
-    // fd: the X connection's descriptor (x11::connectionFileDescriptor)
-    // registered for reading with the host's posix-fd-support.
+#ifndef _WIN32
+    const auto* fds = static_cast<const clap::HostPosixFdSupport*>(
+        effect.hostExtension(clap::kExtPosixFdSupport));
+    const int fd = x11::connectionFileDescriptor();
+    if (fds && fds->registerFd && fd >= 0 && watchedFd < 0 &&
+        fds->registerFd(effect.host(), fd, clap::kPosixFdRead | clap::kPosixFdError))
+        watchedFd = fd;
+#endif
 }
 
 void ClapEditor::stopHostLoop() {
@@ -255,11 +265,14 @@ void ClapEditor::getResponse(int32_t* heights, int count) {
     effect.engine().getResponse(heights, count);
 }
 
-PresetFileResult ClapEditor::runPresetFileCommand(PresetFileCommand /*command*/,
-                                                  FileChooser& /*chooser*/) {
-    // presets: runPresetFileCommand(engine, command, chooser) from
-    // editor/preset_file_commands.h.
-    return PresetFileResult::failed;
+PresetFileResult ClapEditor::runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) {
+    const PresetFileResult result = ::runPresetFileCommand(effect.engine(), command, chooser);
+    const bool loaded =
+        command == PresetFileCommand::loadProgram || command == PresetFileCommand::loadBank;
+    // The loaded values reached the host one by one through the engine's
+    // listener; names and texts are read again.
+    if (loaded && result == PresetFileResult::done) programsChanged();
+    return result;
 }
 
 }  // namespace clapface
