@@ -38,6 +38,7 @@ failed() {
 # The files every package holds, relative to its prefix.
 expectedFiles=$(sort <<'LIST'
 bin/vornak-render
+lib/clap/vornak.clap
 lib/vst/vornak.so
 share/doc/vornak/CHANGELOG.md
 share/doc/vornak/LICENSE

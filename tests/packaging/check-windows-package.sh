@@ -37,6 +37,7 @@ failed() {
 expected=$(sort <<LIST
 $name/README.txt
 $name/$plugin
+$name/CLAP/vornak.clap
 $name/$tool
 $name/$doc/CHANGELOG.md
 $name/$doc/LICENSE
