@@ -166,7 +166,8 @@ struct StateBuffer {
                                 auto* self = static_cast<StateBuffer*>(s->context);
                                 const size_t left = self->bytes.size() - self->readAt;
                                 const size_t given = std::min({(size_t)size, left, self->chunk});
-                                std::memcpy(data, self->bytes.data() + self->readAt, given);
+                                if (given > 0)
+                                    std::memcpy(data, self->bytes.data() + self->readAt, given);
                                 self->readAt += given;
                                 return (int64_t)given;
                             }};
