@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "formats/jack/jack_midi.h"
@@ -24,6 +25,11 @@ const char** physicalPorts(jack_client_t* client, const char* type, unsigned lon
 // libjack's own lines while the client opens ("Cannot connect to server
 // socket ...") would bury the one message that says what to do.
 void dropLibraryMessage(const char*) {}
+// Afterwards its messages go to stderr, as its default does (a null
+// function is not taken back as the default by every libjack).
+void printLibraryMessage(const char* text) {
+    std::fprintf(stderr, "%s\n", text ? text : "");
+}
 
 std::string portName(jack_port_t* port) {
     return jack_port_name(port);
@@ -44,7 +50,7 @@ JackOpenResult JackClient::open(const std::string& name, std::string& message) {
     jack_set_error_function(dropLibraryMessage);
     client = jack_client_open(named ? name.c_str() : kDefaultClientName, (jack_options_t)options,
                               &status);
-    jack_set_error_function(nullptr);
+    jack_set_error_function(printLibraryMessage);
     if (!client) {
         if (status & JackNameNotUnique) {
             message = "the JACK client name \"" + name + "\" is taken";
