@@ -10,6 +10,7 @@ vornak_test_suite(vornak_jack_tests
   SOURCES
     formats/jack/command_line_test.cpp
     formats/jack/jack_midi_test.cpp
+    formats/jack/standalone_effect_test.cpp
     formats/jack/state_file_test.cpp
   LIBRARIES vornak_jack_face)
 
