@@ -46,6 +46,10 @@ share/doc/vornak/README.md
 share/doc/vornak/font_table.LICENSE
 LIST
 )
+# The standalone JACK program, in builds that found libjack.
+if [ -e "$buildDir/formats/jack/vornak-jack" ]; then
+    expectedFiles=$(sort <<<"$expectedFiles"$'\n'"bin/vornak-jack")
+fi
 
 # The installed tool loads the installed plug-in: named, and as its default.
 # checkLoad TOOL PLUGIN
