@@ -151,10 +151,20 @@ void ClapEditor::destroy() {
     created = false;
 }
 
+// The host's content scale: 1, 1.5 and 2 are drawn with artwork made for
+// them; any other is refused and the editor keeps its scale. An open window
+// is rebuilt at the new size (its X connection may be a new one, so the
+// host's loop watches it afresh) and the host is asked to resize its own.
 bool ClapEditor::setScale(double scale) {
-    // scale: MxEditor::setScaleFactor(scale) once the editor draws at 1.5
-    // and 2; until then only the face's own size is accepted.
-    return scale == 1.0;
+    const bool open = view->isOpen();
+    if (open) stopHostLoop();
+    const bool accepted = view->setScaleFactor(scale);
+    if (open) startHostLoop();
+    if (!accepted) return false;
+    const auto* gui = static_cast<const clap::HostGui*>(effect.hostExtension(clap::kExtGui));
+    if (open && gui && gui->requestResize)
+        gui->requestResize(effect.host(), (uint32_t)view->width(), (uint32_t)view->height());
+    return true;
 }
 
 bool ClapEditor::getSize(uint32_t* width, uint32_t* height) const {

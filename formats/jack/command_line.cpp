@@ -51,6 +51,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
             target = &options.clientName;
         else if (takeValue(argument, "--state", argc, argv, i, value, missing))
             target = &options.statePath;
+        else if (takeValue(argument, "--scale", argc, argv, i, value, missing)) {
+            if (value != "1" && value != "1.5" && value != "2") {
+                error = std::string(argument) + " wants 1, 1.5 or 2";
+                return false;
+            }
+            options.scale = value == "1.5" ? 1.5 : value == "2" ? 2.0 : 1.0;
+            continue;
+        }
         if (target) {
             if (missing) {
                 error = std::string(argument) + " needs a value";
@@ -99,6 +107,7 @@ std::string usageText() {
            "  --state FILE        keep the bank and current program in FILE (default:\n"
            "                      $XDG_CONFIG_HOME/vornak/vornak-jack.state)\n"
            "  --no-gui            run without the editor's window (no display needed)\n"
+           "  --scale 1|1.5|2     the editor's window at that size (default 1)\n"
            "  --help              this text\n"
            "  --version           the program's version\n"
            "\n"

@@ -13,6 +13,7 @@ struct CommandLineOptions {
     std::string clientName;  // --client-name NAME; empty: "vornak", numbered by JACK if taken
     std::string statePath;   // --state FILE; empty: the file in the configuration folder
     bool gui = true;         // false with --no-gui
+    double scale = 1.0;      // --scale 1|1.5|2: the editor's size, with artwork drawn for it
     bool help = false;
     bool version = false;
 };

@@ -11,7 +11,12 @@ EditorWindow::~EditorWindow() {
     close();
 }
 
-bool EditorWindow::open(MxEditor& editor, const std::string& title, std::string& error) {
+bool EditorWindow::open(MxEditor& editor, const std::string& title, double scale,
+                        std::string& error) {
+    if (!editor.setScaleFactor(scale)) {
+        error = "the editor cannot draw at scale " + std::to_string(scale);
+        return false;
+    }
     display = x11::acquireConnection();
     if (!display) {
         error = "no X display can be opened (is DISPLAY set? --no-gui runs without one)";
@@ -45,8 +50,6 @@ bool EditorWindow::open(MxEditor& editor, const std::string& title, std::string&
     x11::addEventTarget(window, this);
     XMapWindow(display, window);
     XSync(display, False);
-    // scale: the editor's scale factor is set here, before open, once the
-    // editor offers one; the window then takes editor.width() x height().
     if (!editor.open(reinterpret_cast<void*>(window))) {
         error = "the editor could not open its window";
         close();

@@ -24,8 +24,8 @@ public:
     EditorWindow& operator=(const EditorWindow&) = delete;
 
     // False, with error saying why, when no display can be opened or the
-    // editor cannot open in the window.
-    bool open(MxEditor& editor, const std::string& title, std::string& error);
+    // editor cannot open in the window. scale: the editor's (1, 1.5 or 2).
+    bool open(MxEditor& editor, const std::string& title, double scale, std::string& error);
     void close();
 
     // The shared connection's descriptor, to wait on; -1 when closed.

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     EditorWindow window;
     bool windowShown = false;
     if (options.gui) {
-        windowShown = window.open(*effect->editor(), "Vornak", error);
+        windowShown = window.open(*effect->editor(), "Vornak", options.scale, error);
         if (!windowShown) report(error + "; running without the editor");
     }
 

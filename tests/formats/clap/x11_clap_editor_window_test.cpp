@@ -145,6 +145,30 @@ int main(int argc, char** argv) {
     check(host.timers.empty() && host.fds.empty(), "the timer and the descriptor are released");
     check(!gui->setParent(plugin, &window), "no set_parent without a create");
     XDestroyWindow(display, parent);
+
+    // The host's content scale: 2 doubles the window, 1.25 is refused.
+    check(gui->create(plugin, clap::kWindowApiX11, false), "gui create again");
+    check(!gui->setScale(plugin, 1.25), "scale 1.25 refused");
+    check(gui->setScale(plugin, 2.0), "scale 2 accepted");
+    check(gui->getSize(plugin, &width, &height) && width == 1556 && height == 334,
+          "at scale 2 the face is 1556 x 334");
+    const Window scaledParent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+    XMapWindow(display, scaledParent);
+    XSync(display, False);
+    window.x11 = scaledParent;
+    check(gui->setParent(plugin, &window), "set_parent at scale 2");
+    idleFor(host, 200);
+    const Window scaledChild = onlyChild(display, scaledParent);
+    XWindowAttributes attributes{};
+    check(scaledChild && XGetWindowAttributes(display, scaledChild, &attributes) &&
+              attributes.width == 1556 && attributes.height == 334,
+          "the editor's window is 1556 x 334");
+    check(gui->setScale(plugin, 1.5) && gui->getSize(plugin, &width, &height) && width == 1167 &&
+              height == 251 && host.fds.size() == 1,
+          "rescaled while open to 1167 x 251, the connection still watched");
+    gui->destroy(plugin);
+    XDestroyWindow(display, scaledParent);
     XCloseDisplay(display);
     return failures == 0 ? 0 : 1;
 }

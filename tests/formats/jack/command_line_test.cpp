@@ -35,11 +35,13 @@ TEST(CommandLine, NoArgumentsKeepTheDefaults) {
     EXPECT_TRUE(parsed.options.gui);
     EXPECT_FALSE(parsed.options.help);
     EXPECT_FALSE(parsed.options.version);
+    EXPECT_EQ(parsed.options.scale, 1.0);
 }
 
 TEST(CommandLine, EveryOptionInBothForms) {
-    const Parsed spaced = parse({"--program", "LP Moog", "--connect", "--client-name", "fx",
-                                 "--state", "/tmp/a.state", "--no-gui", "--help", "--version"});
+    const Parsed spaced =
+        parse({"--program", "LP Moog", "--connect", "--client-name", "fx", "--state",
+               "/tmp/a.state", "--no-gui", "--help", "--version", "--scale", "1.5"});
     ASSERT_TRUE(spaced.ok) << spaced.error;
     EXPECT_EQ(spaced.options.program, "LP Moog");
     EXPECT_TRUE(spaced.options.connect);
@@ -48,9 +50,11 @@ TEST(CommandLine, EveryOptionInBothForms) {
     EXPECT_FALSE(spaced.options.gui);
     EXPECT_TRUE(spaced.options.help);
     EXPECT_TRUE(spaced.options.version);
+    EXPECT_EQ(spaced.options.scale, 1.5);
 
-    const Parsed joined = parse({"--program=12", "--client-name=fx", "--state=s"});
+    const Parsed joined = parse({"--program=12", "--client-name=fx", "--state=s", "--scale=2"});
     ASSERT_TRUE(joined.ok) << joined.error;
+    EXPECT_EQ(joined.options.scale, 2.0);
     EXPECT_EQ(joined.options.program, "12");
     EXPECT_EQ(joined.options.clientName, "fx");
     EXPECT_EQ(joined.options.statePath, "s");
@@ -62,10 +66,17 @@ TEST(CommandLine, MistakesAreRefusedWithTheArgumentNamed) {
         const char* named;
     };
     const Case cases[] = {
-        {{"--programme", "3"}, "--programme"}, {{"--program"}, "--program"},
-        {{"--program="}, "--program="},        {{"--state", ""}, "--state"},
-        {{"--client-name"}, "--client-name"},  {{"-x"}, "-x"},
-        {{"--connectx"}, "--connectx"},        {{"extra"}, "extra"},
+        {{"--programme", "3"}, "--programme"},
+        {{"--program"}, "--program"},
+        {{"--program="}, "--program="},
+        {{"--state", ""}, "--state"},
+        {{"--client-name"}, "--client-name"},
+        {{"-x"}, "-x"},
+        {{"--connectx"}, "--connectx"},
+        {{"extra"}, "extra"},
+        {{"--scale", "3"}, "--scale"},
+        {{"--scale=1.25"}, "--scale=1.25"},
+        {{"--scale"}, "--scale"},
     };
     for (const Case& c : cases) {
         const Parsed parsed = parse(c.arguments);
