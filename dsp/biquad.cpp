@@ -7,6 +7,7 @@
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_recipes.h"
+#include "dsp/section_wavefront.h"
 
 namespace {
 
@@ -193,18 +194,37 @@ void biquadSeriesKernel(float* samples, int count, FilterState* state) {
     if (count > 0) runSeries(OneChannel{samples, state}, count);
 }
 
+// Both channels and both sections in the four lanes of one register, section
+// B a sample behind section A (section_wavefront.h).
 void biquadSeriesStereoKernel(float* left, float* right, int count, FilterState* leftState,
                               FilterState* rightState) {
-    if (count > 0) runSeries(TwoChannels{left, right, leftState, rightState}, count);
+    if (count <= 0) return;
+    const __m128 gain = gainLanes(leftState, rightState);
+    runSectionWavefront(left, right, count, leftState, rightState,
+                        [gain](__m128, __m128, __m128 y, float* l, float* r, int i) {
+                            storeHighPair(l, r, i, y * gain);
+                        });
 }
 
 void biquadParallelKernel(float* samples, int count, FilterState* state) {
     if (count > 0) runParallel(OneChannel{samples, state}, count);
 }
 
+// Both channels and both sections in the four lanes of one register; both
+// sections take the same input, so every lane runs on the same frame.
 void biquadParallelStereoKernel(float* left, float* right, int count, FilterState* leftState,
                                 FilterState* rightState) {
-    if (count > 0) runParallel(TwoChannels{left, right, leftState, rightState}, count);
+    if (count <= 0) return;
+    SectionLanes s = loadSectionLanes(leftState, rightState);
+    const __m128 gain = gainLanes(leftState, rightState);
+    const __m128 offset = _mm_set1_ps(1e-6f);
+    for (int i = 0; i < count; ++i) {
+        __m128 x = framePair(left, right, i) + offset;
+        __m128 y = stepSections(s, _mm_movelh_ps(x, x));
+        // Section B's output (lanes 2, 3) plus section A's (lanes 0, 1).
+        storeLowPair(left, right, i, (_mm_movehl_ps(y, y) + y) * gain);
+    }
+    storeSectionLanes(leftState, rightState, s);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "dsp/biquad_section_locals.h"
 #include "dsp/channel_lanes.h"
 #include "dsp/filter_recipes.h"
+#include "dsp/section_wavefront.h"
 
 // Coefficients and the six memory words stay in locals for the whole call.
 // The body runs on one channel or, as the stereo form, on both at once
@@ -38,9 +39,19 @@ void phaserKernel(float* samples, int count, FilterState* state) {
     if (count > 0) runPhaser(OneChannel{samples, state}, count);
 }
 
+// Both channels and both sections in the four lanes of one register, section
+// B a sample behind section A (section_wavefront.h). The output at frame i
+// is input + v - u of that frame: the input from the step before (lanes 0,
+// 1 moved up), v in the outputs' and u in the inputs' lanes 2 and 3.
 void phaserStereoKernel(float* left, float* right, int count, FilterState* leftState,
                         FilterState* rightState) {
-    if (count > 0) runPhaser(TwoChannels{left, right, leftState, rightState}, count);
+    if (count <= 0) return;
+    const __m128 gain = gainLanes(leftState, rightState);
+    runSectionWavefront(left, right, count, leftState, rightState,
+                        [gain](__m128 previous, __m128 x, __m128 y, float* l, float* r, int i) {
+                            storeHighPair(l, r, i,
+                                          (_mm_movelh_ps(previous, previous) + y - x) * gain);
+                        });
 }
 
 namespace {

@@ -4,27 +4,12 @@
 
 #include <atomic>
 
+#include "dsp/random_lanes.h"
+#include "dsp/vector_paths.h"
+
 namespace {
 
 std::atomic<uint32_t> generatorState{22222};
-
-constexpr uint32_t kMultiplier = 196314165u;
-constexpr uint32_t kIncrement = 907633515u;
-
-inline uint32_t nextState(uint32_t state) {
-    return state * kMultiplier + kIncrement;
-}
-
-// n steps at once: state·A^n + C·(A^(n-1) + ... + A + 1), modulo 2^32.
-struct Skip {
-    uint32_t multiplier, increment;
-};
-constexpr Skip skipAhead(int n) {
-    Skip s{1u, 0u};
-    for (int i = 0; i < n; ++i)
-        s = {s.multiplier * kMultiplier, s.increment * kMultiplier + kIncrement};
-    return s;
-}
 
 // Four 32-bit products modulo 2^32 (SSE2 has only the widening multiply
 // of lanes 0 and 2).
@@ -44,37 +29,33 @@ inline __m128 unsignedToFloat(__m128i u) {
     return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
 }
 
-inline float scaled(uint32_t state, float lo, float hi) {
-    return (hi - lo) * ((float)state * 2.33e-10f) + lo;
-}
-
 }  // namespace
 
 float randomUniform(float lo, float hi) {
-    uint32_t state = nextState(generatorState.load(std::memory_order_relaxed));
+    uint32_t state = nextRandomState(generatorState.load(std::memory_order_relaxed));
     generatorState.store(state, std::memory_order_relaxed);
-    return scaled(state, lo, hi);
+    return scaledRandom(state, lo, hi);
 }
 
 void randomUniformFill(float* out, int count, float lo, float hi) {
     uint32_t state = generatorState.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
-        state = nextState(state);
-        out[i] = scaled(state, lo, hi);
+        state = nextRandomState(state);
+        out[i] = scaledRandom(state, lo, hi);
     }
     generatorState.store(state, std::memory_order_relaxed);
 }
 
-void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
-                            float* outRight, int count, float lo, float hi) {
-    uint32_t state = generatorState.load(std::memory_order_relaxed);
+uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const float* inRight,
+                                    float* outLeft, float* outRight, int count, float lo,
+                                    float hi) {
     int j = 0;
     if (count >= 4) {
         // Lane l of the left vector holds the state of draw 2(j + l) + 1, of
         // the right vector draw 2(j + l) + 2; eight steps move both to j + 4.
-        constexpr Skip kEight = skipAhead(8);
+        constexpr RandomSkip kEight = randomSkipAhead(8);
         uint32_t draws[8];
-        for (uint32_t& d : draws) d = state = nextState(state);
+        for (uint32_t& d : draws) d = state = nextRandomState(state);
         __m128i left = _mm_setr_epi32((int)draws[0], (int)draws[2], (int)draws[4], (int)draws[6]);
         __m128i right = _mm_setr_epi32((int)draws[1], (int)draws[3], (int)draws[5], (int)draws[7]);
         const __m128i multiplier = _mm_set1_epi32((int)kEight.multiplier);
@@ -95,11 +76,24 @@ void addRandomUniformStereo(const float* inLeft, const float* inRight, float* ou
         state = (uint32_t)_mm_cvtsi128_si32(_mm_shuffle_epi32(right, _MM_SHUFFLE(3, 3, 3, 3)));
     }
     for (; j < count; ++j) {
-        state = nextState(state);
-        outLeft[j] = inLeft[j] + scaled(state, lo, hi);
-        state = nextState(state);
-        outRight[j] = inRight[j] + scaled(state, lo, hi);
+        state = nextRandomState(state);
+        outLeft[j] = inLeft[j] + scaledRandom(state, lo, hi);
+        state = nextRandomState(state);
+        outRight[j] = inRight[j] + scaledRandom(state, lo, hi);
     }
+    return state;
+}
+
+void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
+                            float* outRight, int count, float lo, float hi) {
+    // Chosen once, at the first call (a static of the function, so no other
+    // static's initialiser can find it unset).
+    using StereoNoise =
+        uint32_t (*)(uint32_t, const float*, const float*, float*, float*, int, float, float);
+    static const StereoNoise stereoNoise =
+        avx2PathAvailable() ? addRandomUniformStereoAvx2 : addRandomUniformStereoSse2;
+    uint32_t state = generatorState.load(std::memory_order_relaxed);
+    state = stereoNoise(state, inLeft, inRight, outLeft, outRight, count, lo, hi);
     generatorState.store(state, std::memory_order_relaxed);
 }
 

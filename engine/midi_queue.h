@@ -36,3 +36,8 @@ void endMidiBlock(MidiQueue& queue, int frames);
 
 // How many entries hold a message (for tests and diagnostics).
 int pendingMidiMessages(const MidiQueue& queue);
+
+// Whether any entry holds a message: the driver asks every block, mostly of
+// an empty queue, so this reads the entries as whole words (one vector pass
+// over the 2 KiB) instead of counting them one by one.
+bool anyMidiPending(const MidiQueue& queue);

@@ -82,7 +82,7 @@ void Engine::processPiece(const float* const* inputs, float* const* outputs, int
     // calls between blocks on this same thread: a queue empty now stays
     // empty for the whole piece, and the ticks skip dispatchMidi (which would
     // find nothing) instead of scanning its 256 entries every millisecond.
-    bool midiPending = pendingMidiMessages(s.midiQueue) != 0;
+    bool midiPending = anyMidiPending(s.midiQueue);
 
     float* const pieceOutputs[2] = {left, right};
     int remaining = count;
@@ -105,7 +105,7 @@ void Engine::processPiece(const float* const* inputs, float* const* outputs, int
         if (midiPending) {
             int64_t nextTick = (int64_t)offset + truncToInt((float)position + s.tickCountdown);
             dispatchMidi((int)std::min<int64_t>(nextTick, INT32_MAX));
-            midiPending = pendingMidiMessages(s.midiQueue) != 0;
+            midiPending = anyMidiPending(s.midiQueue);
         }
         controlTick();
     }

@@ -2,10 +2,13 @@
 // drawn left, right, left, ..., and the same state afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "dsp/random.h"
+#include "dsp/random_lanes.h"
+#include "dsp/vector_paths.h"
 
 namespace {
 
@@ -70,6 +73,57 @@ TEST(RandomStereo, MatchesThePlainGeneratorForWideBounds) {
                            1000.0f);
     EXPECT_TRUE(sameBits(left, expectLeft));
     EXPECT_TRUE(sameBits(right, expectRight));
+    setRandomState(saved);
+}
+
+// Each vector path by itself (the library runs one of them, chosen by the
+// processor), against the plain generator: counts around both paths'
+// passes, in place and apart.
+TEST(RandomStereo, EveryVectorPathAddsThePlainGeneratorsValues) {
+    struct Path {
+        const char* name;
+        decltype(&addRandomUniformStereoSse2) run;
+        bool available;
+    };
+    const Path paths[] = {{"SSE2", addRandomUniformStereoSse2, true},
+                          {"AVX2", addRandomUniformStereoAvx2, avx2PathAvailable()}};
+    const uint32_t saved = randomState();
+    const uint32_t starts[] = {22222u, 0xffffffffu, 0x8000ffffu, 0x12348000u};
+    const int counts[] = {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 23, 44, 45, 128, 513};
+    for (const Path& path : paths) {
+        if (!path.available) {
+            std::printf("[ SKIPPED  ] the %s path: not on this processor or build\n", path.name);
+            continue;
+        }
+        SCOPED_TRACE(path.name);
+        for (uint32_t start : starts)
+            for (int count : counts) {
+                std::vector<float> inLeft((size_t)count), inRight((size_t)count);
+                for (int j = 0; j < count; ++j) {
+                    inLeft[(size_t)j] = 0.01f * (float)j - 0.3f;
+                    inRight[(size_t)j] = -0.02f * (float)j + 0.1f;
+                }
+                std::vector<float> expectLeft((size_t)count), expectRight((size_t)count);
+                setRandomState(start);
+                for (int j = 0; j < count; ++j) {
+                    expectLeft[(size_t)j] = inLeft[(size_t)j] + randomUniform(-3.0f, 1000.0f);
+                    expectRight[(size_t)j] = inRight[(size_t)j] + randomUniform(-3.0f, 1000.0f);
+                }
+                const uint32_t expectedState = randomState();
+                std::vector<float> left((size_t)count), right((size_t)count);
+                EXPECT_EQ(path.run(start, inLeft.data(), inRight.data(), left.data(), right.data(),
+                                   count, -3.0f, 1000.0f),
+                          expectedState)
+                    << "start " << start << " count " << count;
+                EXPECT_TRUE(sameBits(left, expectLeft)) << "start " << start << " count " << count;
+                EXPECT_TRUE(sameBits(right, expectRight))
+                    << "start " << start << " count " << count;
+                path.run(start, inLeft.data(), inRight.data(), inLeft.data(), inRight.data(), count,
+                         -3.0f, 1000.0f);
+                EXPECT_TRUE(sameBits(inLeft, expectLeft)) << "in place, count " << count;
+                EXPECT_TRUE(sameBits(inRight, expectRight)) << "in place, count " << count;
+            }
+    }
     setRandomState(saved);
 }
 

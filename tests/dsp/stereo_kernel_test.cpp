@@ -108,6 +108,46 @@ TEST(StereoKernels, GiveTheBitsOfTheKernelRunOnEachChannel) {
     }
 }
 
+// Counts at the edges of the stereo forms' passes: none, one, two and three
+// frames (a pipeline of two sections is still filling or draining), odd
+// lengths, the lengths of the driver's sub-blocks (44 and 45 at 44100 Hz)
+// and of common host blocks. Each count runs twice in a row on the same
+// records, so the memory a call leaves is the next call's start, and the
+// two channels get designs of their own.
+TEST(StereoKernels, GiveTheBitsOfTheKernelAtEveryBlockEdge) {
+    static constexpr int kCounts[] = {0,   1,   2,   3,   4,   5,   7,   8,   9,   15,
+                                      16,  17,  31,  44,  45,  63,  64,  65,  127, 128,
+                                      129, 255, 256, 257, 511, 512, 513, 999, 1000};
+    std::mt19937 rng(77u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int entry = 0; entry < kFilterTypeCount; ++entry) {
+        int code = filterTypeCodes[entry];
+        auto left = zeroedRecord(), right = zeroedRecord();
+        FilterKernel kernel = designFilter(48000, code, unit(rng), unit(rng), left.get());
+        designFilter(48000, code, unit(rng), unit(rng), right.get());
+        FilterStereoKernel stereo = stereoKernelOf(kernel);
+        if (!stereo) continue;
+        SCOPED_TRACE(filterTypeNames[entry]);
+        auto plainLeft = copyOf(*left), plainRight = copyOf(*right);
+        for (int n : kCounts) {
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<float> l = whiteNoise((size_t)n, 0.5f, (uint32_t)rng());
+                std::vector<float> r = whiteNoise((size_t)n, 0.5f, (uint32_t)rng());
+                std::vector<float> expectL = l, expectR = r;
+                stereo(l.data(), r.data(), n, left.get(), right.get());
+                kernel(expectL.data(), n, plainLeft.get());
+                kernel(expectR.data(), n, plainRight.get());
+                ASSERT_TRUE(sameBits(l.data(), expectL.data(), l.size())) << "left, count " << n;
+                ASSERT_TRUE(sameBits(r.data(), expectR.data(), r.size())) << "right, count " << n;
+                ASSERT_TRUE(sameBits(left->w, plainLeft->w, kFilterStateWords))
+                    << "left record, count " << n;
+                ASSERT_TRUE(sameBits(right->w, plainRight->w, kFilterStateWords))
+                    << "right record, count " << n;
+            }
+        }
+    }
+}
+
 // A stereo form is looked up by the kernel: types that share a kernel share
 // it, the pass-through has one, and a routine no family knows has none.
 TEST(StereoKernels, AreFoundByTheirKernel) {

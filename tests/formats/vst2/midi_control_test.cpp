@@ -50,6 +50,21 @@ TEST_F(MidiControl, AnEmptyQueueAfterConstruction) {
     EXPECT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), 0);
 }
 
+// The driver's quick test for pending messages agrees with the count for a
+// message in any entry, with every other byte of the queue set, and with
+// negative data bytes and offsets (whose high bits are set).
+TEST(MidiQueueScan, FindsAMessageInAnyEntryAndNoneInAnEmptyQueue) {
+    MidiQueue queue;
+    EXPECT_FALSE(anyMidiPending(queue));
+    for (int entry : {0, 1, 127, 255}) {
+        MidiQueue one;
+        one.entries[entry] = {0xB0, -1, -128, -5};
+        EXPECT_TRUE(anyMidiPending(one)) << "entry " << entry;
+        one.entries[entry].status = 0;
+        EXPECT_FALSE(anyMidiPending(one)) << "entry " << entry << " cleared";
+    }
+}
+
 TEST_F(MidiControl, MessagesTakeTheFirstFreeEntries) {
     send({midiEvent(3, 0xB2, 70, 10), midiEvent(-5, 0xC0, 7, 0)});
     EXPECT_EQ(pendingMidiMessages(fx->engine().driver().midiQueue), 2);
