@@ -1,9 +1,15 @@
 #include "host/plugin_formats.h"
 
 #include "host/vst2_instance.h"
+#ifdef VORNAK_HOST_LV2
+#include "host/lv2/lv2_instance.h"
+#endif
 
 std::unique_ptr<PluginInstance> openPluginInstance(const std::string& path, std::string& error,
                                                    const std::string& hostName) {
+#ifdef VORNAK_HOST_LV2
+    if (isLv2BundlePath(path)) return openLv2Instance(path, error);
+#endif
     HostOptions options;
     options.productString = hostName;
     return openVst2Instance(path, error, options);

@@ -55,7 +55,7 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2_Descriptor descriptor = {VORNAK_LV2_URI, instantiate, connectPort, activate, run,
+const LV2_Descriptor descriptor = {VORNAK_LV2_URI, instantiate, connectPort,  activate, run,
                                    deactivate,     cleanup,     extensionData};
 
 }  // namespace

@@ -99,27 +99,27 @@ Lv2Message readLv2Message(const LV2_Atom* atom, size_t available, const Lv2Urids
     const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
     const LV2_URID type = object->body.otype;
     bool haveState = false, haveProgram = false, haveValues = false;
-    const bool whole = forEachProperty(object, [&](LV2_URID key, const LV2_Atom& value,
-                                                   uint32_t size) {
-        const auto* body = reinterpret_cast<const uint8_t*>(&value + 1);
-        if (key == urids.propState && value.type == urids.atomChunk) {
-            message.state = body;
-            message.stateSize = size;
-            haveState = true;
-        } else if (key == urids.propProgram && value.type == urids.atomInt &&
-                   size == sizeof(int32_t)) {
-            std::memcpy(&message.program, body, sizeof(int32_t));
-            haveProgram = true;
-        } else if (key == urids.propValues && value.type == urids.atomVector &&
-                   size == sizeof(LV2_Atom_Vector_Body) + sizeof(float) * kParamCount) {
-            LV2_Atom_Vector_Body vector;
-            std::memcpy(&vector, body, sizeof vector);
-            if (vector.child_type == urids.atomFloat && vector.child_size == sizeof(float)) {
-                std::memcpy(message.values, body + sizeof vector, sizeof message.values);
-                haveValues = true;
+    const bool whole =
+        forEachProperty(object, [&](LV2_URID key, const LV2_Atom& value, uint32_t size) {
+            const auto* body = reinterpret_cast<const uint8_t*>(&value + 1);
+            if (key == urids.propState && value.type == urids.atomChunk) {
+                message.state = body;
+                message.stateSize = size;
+                haveState = true;
+            } else if (key == urids.propProgram && value.type == urids.atomInt &&
+                       size == sizeof(int32_t)) {
+                std::memcpy(&message.program, body, sizeof(int32_t));
+                haveProgram = true;
+            } else if (key == urids.propValues && value.type == urids.atomVector &&
+                       size == sizeof(LV2_Atom_Vector_Body) + sizeof(float) * kParamCount) {
+                LV2_Atom_Vector_Body vector;
+                std::memcpy(&vector, body, sizeof vector);
+                if (vector.child_type == urids.atomFloat && vector.child_size == sizeof(float)) {
+                    std::memcpy(message.values, body + sizeof vector, sizeof message.values);
+                    haveValues = true;
+                }
             }
-        }
-    });
+        });
     if (!whole) return message;
     if (type == urids.engineState && haveState)
         message.kind = Lv2Message::Kind::engineState;

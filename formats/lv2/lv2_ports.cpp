@@ -16,6 +16,6 @@ const Lv2ParameterPort lv2ParameterPorts[kParamCount] = {
 };
 
 const char* const lv2OtherPortSymbols[kPortCount - kParamCount] = {
-    "in_left",  "in_right", "out_left",           "out_right", "control",
-    "notify",   "smoothed_cutoff", "smoothed_resonance", "program",
+    "in_left", "in_right",        "out_left",           "out_right", "control",
+    "notify",  "smoothed_cutoff", "smoothed_resonance", "program",
 };

@@ -266,8 +266,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool written = writeFile(folder + "/manifest.ttl", manifestTurtle(argv[2], argv[3], argv[4])) &&
-                         writeFile(folder + "/vornak.ttl", pluginTurtle(argv[4])) &&
-                         writeFile(folder + "/presets.ttl", presetsTurtle());
+    const bool written =
+        writeFile(folder + "/manifest.ttl", manifestTurtle(argv[2], argv[3], argv[4])) &&
+        writeFile(folder + "/vornak.ttl", pluginTurtle(argv[4])) &&
+        writeFile(folder + "/presets.ttl", presetsTurtle());
     return written ? 0 : 1;
 }
