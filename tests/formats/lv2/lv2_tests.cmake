@@ -1,0 +1,27 @@
+# The LV2 bundle of this build: lilv loads it, it sounds as the VST 2.4
+# build, and the LV2 tools and hosts take it (Linux; the Windows build
+# checks its DLLs under wine, windows_descriptor_test.cpp).
+if(NOT TARGET vornak_lv2)
+  return()
+endif()
+
+if(NOT WIN32 AND TARGET vornak)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(VORNAK_TEST_LILV REQUIRED IMPORTED_TARGET lilv-0)
+  vornak_test_suite(vornak_lv2_tests
+    SOURCES
+      formats/lv2/bit_identity_test.cpp
+      formats/lv2/lv2_effect_test.cpp
+      formats/lv2/lv2_test_host.cpp
+    LIBRARIES vornak_lv2_common vornak_host PkgConfig::VORNAK_TEST_LILV)
+  add_dependencies(vornak_lv2_tests vornak_lv2_bundle vornak)
+  target_compile_definitions(vornak_lv2_tests PRIVATE
+    VORNAK_LV2_BUNDLE_PATH="${VORNAK_LV2_BUNDLE}"
+    VORNAK_PLUGIN_PATH="$<TARGET_FILE:vornak>")
+
+  # The validator and lilv's tools on the bundle.
+  add_test(NAME vornak_lv2_bundle_tools
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_bundle_tools.sh ${VORNAK_LV2_PATH}
+            ${VORNAK_LV2_URI})
+  set_tests_properties(vornak_lv2_bundle_tools PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
