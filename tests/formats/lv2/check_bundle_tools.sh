@@ -6,7 +6,7 @@
 #
 #   check_bundle_tools.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
 set -uo pipefail
-path=$1 uri=$2
+path=$(realpath "$1") uri=$2
 bundle=$path/vornak.lv2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -25,3 +25,19 @@ if(NOT WIN32 AND TARGET vornak)
             ${VORNAK_LV2_URI})
   set_tests_properties(vornak_lv2_bundle_tools PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
+
+# The editor in a real X11 window under a private Xvfb, through a UI host
+# of ours.
+if(NOT WIN32 AND TARGET vornak_vst2_face)
+  add_executable(vornak_lv2_ui_window_test ${CMAKE_CURRENT_LIST_DIR}/lv2_ui_window_test.cpp)
+  vornak_target_options(vornak_lv2_ui_window_test)
+  target_link_libraries(vornak_lv2_ui_window_test PRIVATE
+    vornak_lv2_common vornak_vst2_face ${CMAKE_DL_LIBS})
+  add_dependencies(vornak_lv2_ui_window_test vornak_lv2_bundle)
+  target_compile_definitions(vornak_lv2_ui_window_test PRIVATE
+    VORNAK_LV2_BUNDLE_PATH="${VORNAK_LV2_BUNDLE}")
+  add_test(NAME vornak_lv2_ui_window_test
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/gui_window/run_x11_window_test.sh
+            $<TARGET_FILE:vornak_lv2_ui_window_test> ${CMAKE_CURRENT_BINARY_DIR}/lv2_ui_window)
+  set_tests_properties(vornak_lv2_ui_window_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()
