@@ -41,3 +41,16 @@ if(NOT WIN32 AND TARGET vornak_vst2_face)
             $<TARGET_FILE:vornak_lv2_ui_window_test> ${CMAKE_CURRENT_BINARY_DIR}/lv2_ui_window)
   set_tests_properties(vornak_lv2_ui_window_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()
+
+# The binaries loaded without lilv, on both platforms (the DLLs under wine).
+if(TARGET vornak)
+  vornak_test_suite(vornak_lv2_binary_tests
+    SOURCES formats/lv2/binary_descriptor_test.cpp
+    LIBRARIES vornak_lv2_common vornak_host)
+  vornak_binary_path_definition(vornak_lv2_binary_tests VORNAK_PLUGIN_PATH vornak)
+  vornak_binary_path_definition(vornak_lv2_binary_tests VORNAK_LV2_DSP_PATH vornak_lv2)
+  vornak_binary_path_definition(vornak_lv2_binary_tests VORNAK_LV2_UI_PATH vornak_lv2_ui)
+  if(NOT WIN32)
+    target_link_libraries(vornak_lv2_binary_tests PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+endif()
