@@ -54,3 +54,18 @@ if(TARGET vornak)
     target_link_libraries(vornak_lv2_binary_tests PRIVATE ${CMAKE_DL_LIBS})
   endif()
 endif()
+
+# Real LV2 hosts, headless: jalv on a dummy JACK server, Ardour rendering a
+# session (each exits 77, skipped, where the host is missing). A sanitizer
+# build's binaries cannot load into a host built without the sanitizer
+# runtime, so those trees leave them out.
+if(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  add_test(NAME vornak_lv2_jalv
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/jalv_smoke.sh ${VORNAK_LV2_PATH}
+            ${VORNAK_LV2_URI})
+  set_tests_properties(vornak_lv2_jalv PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_test(NAME vornak_daw_ardour_lv2
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/ardour_lv2_render.sh ${VORNAK_LV2_PATH}
+            ${VORNAK_LV2_URI})
+  set_tests_properties(vornak_daw_ardour_lv2 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
