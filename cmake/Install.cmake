@@ -30,6 +30,15 @@ if(TARGET vornak)
   vornak_install_plugin(vornak ${VORNAK_INSTALL_VST2DIR})
 endif()
 
+# The LV2 bundle: its two binaries and its generated Turtle in one folder.
+if(TARGET vornak_lv2)
+  vornak_install_plugin(vornak_lv2 ${VORNAK_INSTALL_LV2DIR} vornak.lv2)
+  vornak_install_plugin(vornak_lv2_ui ${VORNAK_INSTALL_LV2DIR} vornak.lv2)
+  install(FILES ${VORNAK_LV2_BUNDLE}/manifest.ttl ${VORNAK_LV2_BUNDLE}/vornak.ttl
+                ${VORNAK_LV2_BUNDLE}/presets.ttl
+          DESTINATION ${VORNAK_INSTALL_LV2DIR}/vornak.lv2)
+endif()
+
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The licences go with every install: the project's own (LICENSE) and the

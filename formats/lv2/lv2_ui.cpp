@@ -1,5 +1,6 @@
 #include "formats/lv2/lv2_ui.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
@@ -18,6 +19,22 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
     for (int i = 0; features && features[i]; ++i)
         if (features[i]->URI && std::strcmp(features[i]->URI, uri) == 0) return features[i]->data;
     return nullptr;
+}
+
+// The host's ui:scaleFactor option (a float or double), or 0 without one.
+double scaleFactorOption(const LV2_Options_Option* options, const LV2_URID_Map* map) {
+    if (!options) return 0;
+    const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
+    const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+    const LV2_URID doubleType = map->map(map->handle, LV2_ATOM__Double);
+    for (const LV2_Options_Option* option = options; option->key || option->value; ++option) {
+        if (option->key != key || !option->value) continue;
+        if (option->type == floatType && option->size == sizeof(float))
+            return (double)*static_cast<const float*>(option->value);
+        if (option->type == doubleType && option->size == sizeof(double))
+            return *static_cast<const double*>(option->value);
+    }
+    return 0;
 }
 
 bool sameBits(float a, float b) {
@@ -39,12 +56,13 @@ Lv2Ui* Lv2Ui::create(LV2UI_Write_Function write, LV2UI_Controller controller,
     if (!ui) return nullptr;
     ui->touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
 
-    // scale: the host's ui:scaleFactor (options feature) goes to
-    // MxEditor::setScaleFactor here, before open, once the editor has it.
-    // Until then the editor is drawn at scale 1.
-    const auto* options =
-        static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
-    (void)options;
+    // scale: the host's ui:scaleFactor goes to MxEditor::setScaleFactor
+    // here, before open, once the editor has it:
+    //     if (factor > 0) ui->view.setScaleFactor(factor);
+    // Until then the editor is drawn at scale 1 whatever the host asks.
+    const double factor = scaleFactorOption(
+        static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options)), map);
+    (void)factor;
 
     if (!ui->view.open(parent)) {
         delete ui;

@@ -38,6 +38,11 @@ failed() {
 # The files every package holds, relative to its prefix.
 expectedFiles=$(sort <<'LIST'
 bin/vornak-render
+lib/lv2/vornak.lv2/manifest.ttl
+lib/lv2/vornak.lv2/presets.ttl
+lib/lv2/vornak.lv2/vornak.ttl
+lib/lv2/vornak.lv2/vornak_dsp.so
+lib/lv2/vornak.lv2/vornak_ui.so
 lib/vst/vornak.so
 share/doc/vornak/CHANGELOG.md
 share/doc/vornak/LICENSE
