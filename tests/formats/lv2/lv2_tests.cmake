@@ -69,3 +69,22 @@ if(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
             ${VORNAK_LV2_URI})
   set_tests_properties(vornak_daw_ardour_lv2 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# The Windows editor in a real window under wine and Xvfb, through a UI
+# host of ours (the driving script of tests/editor_window).
+if(WIN32 AND TARGET vornak_vst2_face)
+  add_executable(vornak_win32_lv2_ui_window_test
+    ${CMAKE_CURRENT_LIST_DIR}/win32_lv2_ui_window_test.cpp)
+  vornak_target_options(vornak_win32_lv2_ui_window_test)
+  target_link_libraries(vornak_win32_lv2_ui_window_test PRIVATE
+    vornak_lv2_common vornak_vst2_face)
+  set_target_properties(vornak_win32_lv2_ui_window_test PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lv2_ui_window)
+  vornak_place_beside(vornak_win32_lv2_ui_window_test vornak_lv2_ui)
+  add_test(NAME vornak_win32_lv2_ui_window_test
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/editor_window/run_win32_editor_window_test.sh
+            $<TARGET_FILE:vornak_win32_lv2_ui_window_test>
+            ${CMAKE_CURRENT_BINARY_DIR}/lv2_ui_window ${PROJECT_SOURCE_DIR}/scripts/wine-run)
+  set_tests_properties(vornak_win32_lv2_ui_window_test PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180)
+endif()
