@@ -56,13 +56,12 @@ Lv2Ui* Lv2Ui::create(LV2UI_Write_Function write, LV2UI_Controller controller,
     if (!ui) return nullptr;
     ui->touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
 
-    // scale: the host's ui:scaleFactor goes to MxEditor::setScaleFactor
-    // here, before open, once the editor has it:
-    //     if (factor > 0) ui->view.setScaleFactor(factor);
-    // Until then the editor is drawn at scale 1 whatever the host asks.
+    // The host's ui:scaleFactor, before the window opens: 1, 1.5 and 2 are
+    // drawn with artwork made for them; the editor refuses any other and
+    // stays at 1.
     const double factor = scaleFactorOption(
         static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options)), map);
-    (void)factor;
+    if (factor > 0) ui->view.setScaleFactor(factor);
 
     if (!ui->view.open(parent)) {
         delete ui;

@@ -1,6 +1,8 @@
 // The LV2 editor: the same MxEditor face as the VST 2.4 build's, embedded in
 // the host's window (ui:parent), driven by the host's idle calls
-// (ui:idleInterface), with this class as its EffectController.
+// (ui:idleInterface), with this class as its EffectController. It draws at
+// the host's ui:scaleFactor (options feature) where that is 1, 1.5 or 2,
+// else at 1, and tells the host its size through ui:resize.
 //
 // The editor runs beside the DSP, possibly in another process, so it keeps
 // its own copy of the effect: an Engine (`model`) holding the bank, the

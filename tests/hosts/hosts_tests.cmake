@@ -8,3 +8,11 @@ endif()
 add_test(NAME vornak_daw_ardour
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ardour_render.sh $<TARGET_FILE:vornak>)
 set_tests_properties(vornak_daw_ardour PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Qtractor's plug-in scanner lists the CLAP build with its ports, its twelve
+# parameters and its editor.
+if(TARGET vornak_clap)
+  add_test(NAME vornak_host_qtractor_clap_scan
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/qtractor_clap_scan.sh $<TARGET_FILE:vornak_clap>)
+  set_tests_properties(vornak_host_qtractor_clap_scan PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -37,6 +37,7 @@ failed() {
 expected=$(sort <<LIST
 $name/README.txt
 $name/$plugin
+$name/CLAP/vornak.clap
 $name/LV2/vornak.lv2/manifest.ttl
 $name/LV2/vornak.lv2/presets.ttl
 $name/LV2/vornak.lv2/vornak.ttl

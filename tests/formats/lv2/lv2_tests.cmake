@@ -56,14 +56,13 @@ if(TARGET vornak)
 endif()
 
 # Real LV2 hosts, headless: jalv on a dummy JACK server, Ardour rendering a
-# session (each exits 77, skipped, where the host is missing). A sanitizer
-# build's binaries cannot load into a host built without the sanitizer
-# runtime, so those trees leave them out.
-if(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-  add_test(NAME vornak_lv2_jalv
+# session (each exits 77, skipped, where the host is missing). Named
+# vornak_host_* and vornak_daw_*, which the sanitizer run leaves out.
+if(NOT WIN32)
+  add_test(NAME vornak_host_jalv_lv2
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/jalv_smoke.sh ${VORNAK_LV2_PATH}
             ${VORNAK_LV2_URI})
-  set_tests_properties(vornak_lv2_jalv PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(vornak_host_jalv_lv2 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   add_test(NAME vornak_daw_ardour_lv2
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/ardour_lv2_render.sh ${VORNAK_LV2_PATH}
             ${VORNAK_LV2_URI})

@@ -11,6 +11,7 @@
 // atom forge's declarations.
 #include <lv2/atom/atom.h>
 #include <lv2/atom/forge.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -245,6 +247,36 @@ int main(int argc, char** argv) {
     descriptor->cleanup(ui);
     XSync(display, False);
     check(onlyChild(display, parent) == 0, "cleanup removed the editor's window");
+
+    // The host's ui:scaleFactor: 2 is drawn at twice the size, a factor the
+    // editor has no artwork for stays at 1.
+    for (const auto& [factor, wantedWidth, wantedHeight] :
+         {std::tuple{2.0f, 1556, 334}, std::tuple{1.25f, width, height}}) {
+        const LV2_URID floatType = map.map(map.handle, LV2_ATOM__Float);
+        const LV2_Options_Option options[] = {
+            {LV2_OPTIONS_INSTANCE, 0, map.map(map.handle, LV2_UI__scaleFactor), sizeof(float),
+             floatType, &factor},
+            {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        const LV2_Feature optionsFeature{LV2_OPTIONS__options,
+                                         const_cast<LV2_Options_Option*>(options)};
+        const LV2_Feature* scaled[] = {&mapFeature, &parentFeature, &resizeFeature, &optionsFeature,
+                                       nullptr};
+        host.resizedWidth = host.resizedHeight = 0;
+        LV2UI_Handle scaledUi =
+            descriptor->instantiate(descriptor, VORNAK_LV2_URI, VORNAK_LV2_BUNDLE_PATH "/",
+                                    writePort, nullptr, &widget, scaled);
+        idleFor(100);
+        XWindowAttributes attributes{};
+        const Window scaledChild = onlyChild(display, parent);
+        const bool sized = scaledChild && XGetWindowAttributes(display, scaledChild, &attributes) &&
+                           attributes.width == wantedWidth && attributes.height == wantedHeight;
+        check(scaledUi && host.resizedWidth == wantedWidth && host.resizedHeight == wantedHeight &&
+                  sized,
+              "at ui:scaleFactor " + std::to_string(factor) + " the editor is " +
+                  std::to_string(wantedWidth) + " x " + std::to_string(wantedHeight));
+        if (scaledUi) descriptor->cleanup(scaledUi);
+    }
+
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
     return failures == 0 ? 0 : 1;
