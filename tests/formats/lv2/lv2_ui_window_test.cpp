@@ -265,7 +265,11 @@ int main(int argc, char** argv) {
         LV2UI_Handle scaledUi =
             descriptor->instantiate(descriptor, VORNAK_LV2_URI, VORNAK_LV2_BUNDLE_PATH "/",
                                     writePort, nullptr, &widget, scaled);
-        idleFor(100);
+        for (int t = 0; scaledUi && t < 100; t += 10) {
+            XSync(display, False);
+            idle->idle(scaledUi);
+            usleep(10000);
+        }
         XWindowAttributes attributes{};
         const Window scaledChild = onlyChild(display, parent);
         const bool sized = scaledChild && XGetWindowAttributes(display, scaledChild, &attributes) &&
