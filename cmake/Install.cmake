@@ -35,6 +35,15 @@ if(TARGET vornak_clap)
   vornak_install_plugin(vornak_clap ${VORNAK_INSTALL_CLAPDIR})
 endif()
 
+# The LV2 bundle: its two binaries and its generated Turtle in one folder.
+if(TARGET vornak_lv2)
+  vornak_install_plugin(vornak_lv2 ${VORNAK_INSTALL_LV2DIR} vornak.lv2)
+  vornak_install_plugin(vornak_lv2_ui ${VORNAK_INSTALL_LV2DIR} vornak.lv2)
+  install(FILES ${VORNAK_LV2_BUNDLE}/manifest.ttl ${VORNAK_LV2_BUNDLE}/vornak.ttl
+                ${VORNAK_LV2_BUNDLE}/presets.ttl
+          DESTINATION ${VORNAK_INSTALL_LV2DIR}/vornak.lv2)
+endif()
+
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET vornak-jack)
   install(TARGETS vornak-jack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

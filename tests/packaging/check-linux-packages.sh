@@ -39,6 +39,11 @@ failed() {
 expectedFiles=$(sort <<'LIST'
 bin/vornak-render
 lib/clap/vornak.clap
+lib/lv2/vornak.lv2/manifest.ttl
+lib/lv2/vornak.lv2/presets.ttl
+lib/lv2/vornak.lv2/vornak.ttl
+lib/lv2/vornak.lv2/vornak_dsp.so
+lib/lv2/vornak.lv2/vornak_ui.so
 lib/vst/vornak.so
 share/doc/vornak/CHANGELOG.md
 share/doc/vornak/LICENSE

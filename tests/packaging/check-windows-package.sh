@@ -38,6 +38,11 @@ expected=$(sort <<LIST
 $name/README.txt
 $name/$plugin
 $name/CLAP/vornak.clap
+$name/LV2/vornak.lv2/manifest.ttl
+$name/LV2/vornak.lv2/presets.ttl
+$name/LV2/vornak.lv2/vornak.ttl
+$name/LV2/vornak.lv2/vornak_dsp.dll
+$name/LV2/vornak.lv2/vornak_ui.dll
 $name/$tool
 $name/$doc/CHANGELOG.md
 $name/$doc/LICENSE

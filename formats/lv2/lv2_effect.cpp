@@ -1,0 +1,222 @@
+#include "formats/lv2/lv2_effect.h"
+
+#include <lv2/atom/util.h>
+#include <lv2/urid/urid.h>
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace {
+
+uint32_t bitsOf(float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+
+const LV2_URID_Map* findMap(const LV2_Feature* const* features) {
+    for (int i = 0; features && features[i]; ++i)
+        if (features[i]->URI && std::strcmp(features[i]->URI, LV2_URID__map) == 0)
+            return static_cast<const LV2_URID_Map*>(features[i]->data);
+    return nullptr;
+}
+
+}  // namespace
+
+Lv2Effect* Lv2Effect::create(double sampleRate, const LV2_Feature* const* features) {
+    Lv2Urids urids{};
+    const LV2_URID_Map* map = findMap(features);
+    if (!mapLv2Urids(map, urids)) return nullptr;
+    auto* effect = new (std::nothrow) Lv2Effect(sampleRate, urids);
+    if (effect) lv2_atom_forge_init(&effect->forge, const_cast<LV2_URID_Map*>(map));
+    return effect;
+}
+
+Lv2Effect::Lv2Effect(double sampleRate, const Lv2Urids& mapped) : urids(mapped) {
+    // The engine's sample rate is a float, as a VST 2.4 host hands it.
+    effectEngine.setSampleRate((float)sampleRate);
+    // The ports start at the description's defaults, program 0's values:
+    // what the engine holds now.
+    for (int i = 0; i < kParamCount; ++i) seenPortBits[i] = bitsOf(effectEngine.param(i));
+}
+
+void Lv2Effect::connectPort(uint32_t port, void* data) {
+    if (port < (uint32_t)kParamCount) {
+        parameterPorts[port] = static_cast<float*>(data);
+        return;
+    }
+    switch (port) {
+        case kPortInLeft:
+        case kPortInRight:
+            inputs[port - kPortInLeft] = static_cast<const float*>(data);
+            break;
+        case kPortOutLeft:
+        case kPortOutRight:
+            outputs[port - kPortOutLeft] = static_cast<float*>(data);
+            break;
+        case kPortControl:
+            control = static_cast<const LV2_Atom_Sequence*>(data);
+            break;
+        case kPortNotify:
+            notify = static_cast<LV2_Atom_Sequence*>(data);
+            break;
+        case kPortSmoothedCutoff:
+            smoothedCutoffPort = static_cast<float*>(data);
+            break;
+        case kPortSmoothedResonance:
+            smoothedResonancePort = static_cast<float*>(data);
+            break;
+        case kPortProgram:
+            programPort = static_cast<float*>(data);
+            break;
+        default:
+            break;
+    }
+}
+
+// LV2's activate starts from a clear state; a new engine already is clear,
+// so the first block after the first activation is the VST 2.4 build's.
+void Lv2Effect::activate() {
+    effectEngine.reset();
+}
+
+void Lv2Effect::run(uint32_t frames) {
+    if (adoptPorts.exchange(false, std::memory_order_relaxed)) {
+        for (int i = 0; i < kParamCount; ++i)
+            if (parameterPorts[i]) seenPortBits[i] = bitsOf(*parameterPorts[i]);
+    }
+    // Messages and MIDI first: a program selection from the editor comes
+    // before the port writes of its values.
+    readControlEvents(frames);
+    applyChangedPorts();
+    if (inputs[0] && inputs[1] && outputs[0] && outputs[1]) {
+        const float* in[2] = {inputs[0], inputs[1]};
+        float* out[2] = {outputs[0], outputs[1]};
+        // In place (a host may hand the same buffers) is allowed.
+        effectEngine.process(in, out, (int)frames);
+    }
+    writeOutputs();
+    writeNotifications();
+}
+
+void Lv2Effect::readControlEvents(uint32_t frames) {
+    if (!control) return;
+    const uint32_t size = control->atom.size;
+    if (size < sizeof(LV2_Atom_Sequence_Body)) return;
+    const auto* base = reinterpret_cast<const uint8_t*>(&control->body);
+    uint32_t offset = sizeof(LV2_Atom_Sequence_Body);
+    while (offset < size && size - offset >= sizeof(LV2_Atom_Event)) {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(base + offset);
+        const uint32_t available = size - offset - (uint32_t)sizeof(LV2_Atom_Event);
+        const uint32_t bodySize = event->body.size;
+        if (bodySize > available) break;
+        if (event->body.type == urids.midiEvent) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&event->body + 1);
+            // Channel messages: status 0x80..0xEF, data as they come. The
+            // frame is the event's place in this block, as VST 2.4's
+            // deltaFrames.
+            if (bodySize >= 1 && bodySize <= 3 && bytes[0] >= 0x80 && bytes[0] < 0xF0) {
+                const int64_t frame = event->time.frames;
+                const int64_t last = frames ? (int64_t)frames - 1 : 0;
+                const auto at = (int32_t)(frame < 0 ? 0 : (frame > last ? last : frame));
+                effectEngine.queueMidiMessage(bytes[0], bodySize > 1 ? (int8_t)bytes[1] : (int8_t)0,
+                                              bodySize > 2 ? (int8_t)bytes[2] : (int8_t)0, at);
+            }
+        } else {
+            const Lv2Message message =
+                readLv2Message(&event->body, sizeof(LV2_Atom) + (size_t)bodySize, urids);
+            switch (message.kind) {
+                case Lv2Message::Kind::selectProgram:
+                    effectEngine.selectProgram(message.program);
+                    break;
+                case Lv2Message::Kind::engineState:
+                    // Neither allocates nor locks; a refused state changes nothing.
+                    decodeEngineState(effectEngine, message.state, message.stateSize);
+                    sendState.store(true, std::memory_order_relaxed);
+                    break;
+                case Lv2Message::Kind::stateRequest:
+                    sendState.store(true, std::memory_order_relaxed);
+                    reportedProgram = -1;
+                    break;
+                default:
+                    break;
+            }
+        }
+        const uint64_t step = sizeof(LV2_Atom_Event) + (uint64_t)bodySize;
+        const uint64_t next = offset + ((step + 7) & ~uint64_t{7});
+        if (next > size) break;
+        offset = (uint32_t)next;
+    }
+}
+
+void Lv2Effect::applyChangedPorts() {
+    for (int i = 0; i < kParamCount; ++i) {
+        if (!parameterPorts[i]) continue;
+        const float value = *parameterPorts[i];
+        const uint32_t bits = bitsOf(value);
+        if (bits == seenPortBits[i]) continue;
+        seenPortBits[i] = bits;
+        effectEngine.setParameter(i, value);
+    }
+}
+
+void Lv2Effect::writeOutputs() {
+    const DriverState& driver = effectEngine.driver();
+    if (smoothedCutoffPort)
+        *smoothedCutoffPort = driver.smoothedCutoff.load(std::memory_order_relaxed);
+    if (smoothedResonancePort)
+        *smoothedResonancePort = driver.smoothedReso.load(std::memory_order_relaxed);
+    if (programPort) *programPort = (float)effectEngine.currentProgram();
+}
+
+void Lv2Effect::writeNotifications() {
+    if (!notify) return;
+    // The host gave the buffer's capacity as the atom's size.
+    const uint32_t capacity = notify->atom.size;
+    if (capacity < sizeof(LV2_Atom_Sequence)) return;
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), capacity);
+    LV2_Atom_Forge_Frame sequence;
+    if (!lv2_atom_forge_sequence_head(&forge, &sequence, 0)) return;
+    if (sendState.load(std::memory_order_relaxed)) {
+        const size_t size = encodeEngineState(effectEngine, stateBuffer);
+        if (lv2_atom_forge_frame_time(&forge, 0) &&
+            forgeEngineStateMessage(forge, urids, stateBuffer.data(), (uint32_t)size))
+            sendState.store(false, std::memory_order_relaxed);
+    }
+    float values[kParamCount];
+    bool changed = effectEngine.currentProgram() != reportedProgram;
+    for (int i = 0; i < kParamCount; ++i) {
+        values[i] = effectEngine.param(i);
+        changed = changed || bitsOf(values[i]) != reportedBits[i];
+    }
+    if (changed && lv2_atom_forge_frame_time(&forge, 0) &&
+        forgeValuesMessage(forge, urids, effectEngine.currentProgram(), values)) {
+        reportedProgram = effectEngine.currentProgram();
+        for (int i = 0; i < kParamCount; ++i) reportedBits[i] = bitsOf(values[i]);
+    }
+    lv2_atom_forge_pop(&forge, &sequence);
+}
+
+LV2_State_Status Lv2Effect::save(LV2_State_Store_Function store, LV2_State_Handle handle) {
+    if (!store) return LV2_STATE_ERR_UNKNOWN;
+    std::array<uint8_t, kEngineStateSize> saved;
+    const size_t size = encodeEngineState(effectEngine, saved);
+    return store(handle, urids.engineStateKey, saved.data(), size, urids.atomChunk,
+                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
+    if (!retrieve) return LV2_STATE_ERR_UNKNOWN;
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const void* data = retrieve(handle, urids.engineStateKey, &size, &type, &flags);
+    // A state without ours (a preset of port values only) leaves the engine
+    // to the ports.
+    if (!data) return LV2_STATE_SUCCESS;
+    if (type != urids.atomChunk) return LV2_STATE_ERR_BAD_TYPE;
+    if (decodeEngineState(effectEngine, static_cast<const uint8_t*>(data), size) !=
+        EngineStateResult::applied)
+        return LV2_STATE_ERR_UNKNOWN;
+    adoptPorts.store(true, std::memory_order_relaxed);
+    sendState.store(true, std::memory_order_relaxed);
+    return LV2_STATE_SUCCESS;
+}
