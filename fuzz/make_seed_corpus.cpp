@@ -12,7 +12,7 @@
 
 #include "common/png_encoder.h"
 #include "engine/engine_state.h"
-#include "formats/vst2/preset_codec.h"
+#include "engine/preset_codec.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/midi_event_script.h"
 
@@ -28,13 +28,13 @@ void write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> program(MxAudio& effect) {
     std::vector<uint8_t> image(kProgramFileSize);
-    encodeProgram(effect, image);
+    encodeProgram(effect.engine(), image);
     return image;
 }
 
 std::vector<uint8_t> bank(MxAudio& effect) {
     std::vector<uint8_t> image(kBankFileSize);
-    encodeBank(effect, image);
+    encodeBank(effect.engine(), image);
     return image;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/vst2/preset_codec.h"
+#include "engine/preset_codec.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {
@@ -23,15 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Decoding depends on nothing else of the earlier inputs.
     effect->setProgram(0);
 
-    decodeProgram(*effect, data, size);
+    decodeProgram(effect->engine(), data, size);
     requireTerminatedNames(*effect);
-    decodeBank(*effect, data, size);
+    decodeBank(effect->engine(), data, size);
     requireTerminatedNames(*effect);
 
     std::vector<uint8_t> first(kBankFileSize), second(kBankFileSize);
-    encodeBank(*effect, first);
-    if (!decodeBank(*effect, first.data(), first.size())) __builtin_trap();
-    encodeBank(*effect, second);
+    encodeBank(effect->engine(), first);
+    if (!decodeBank(effect->engine(), first.data(), first.size())) __builtin_trap();
+    encodeBank(effect->engine(), second);
     if (first != second) __builtin_trap();
     return 0;
 }

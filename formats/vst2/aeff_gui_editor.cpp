@@ -1,7 +1,7 @@
 #include "formats/vst2/aeff_gui_editor.h"
 
+#include "editor/preset_file_commands.h"
 #include "formats/vst2/mx_audio.h"
-#include "formats/vst2/preset_files.h"
 #include "formats/vst2/text_copy.h"
 #include "gui/knob_mode.h"
 
@@ -104,17 +104,12 @@ void AEffGUIEditor::getResponse(int32_t* heights, int count) {
 
 PresetFileResult AEffGUIEditor::runPresetFileCommand(PresetFileCommand command,
                                                      FileChooser& chooser) {
-    switch (command) {
-        case PresetFileCommand::saveProgram:
-            return saveProgramFile(audio(), chooser);
-        case PresetFileCommand::saveBank:
-            return saveBankFile(audio(), chooser);
-        case PresetFileCommand::loadProgram:
-            return loadProgramFile(audio(), chooser);
-        case PresetFileCommand::loadBank:
-            return loadBankFile(audio(), chooser);
-    }
-    return PresetFileResult::failed;
+    PresetFileResult result = ::runPresetFileCommand(audio().engine(), command, chooser);
+    // A file that was read changed names and values: the host shows them anew.
+    bool loaded =
+        command == PresetFileCommand::loadProgram || command == PresetFileCommand::loadBank;
+    if (loaded && result == PresetFileResult::done) audio().updateDisplay();
+    return result;
 }
 
 void AEffGUIEditor::idleHost() {

@@ -9,9 +9,10 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/preset_codec.h"
 #include "formats/vst2/interface/audio_effect.h"
 
-constexpr VstInt32 kVornakUniqueId = fourCharCode('V', 'R', 'N', 'K');
+static_assert(kVornakUniqueId == fourCharCode('V', 'R', 'N', 'K'));
 
 class MxAudio : public AudioEffectX, private EngineListener {
 public:
@@ -50,7 +51,7 @@ public:
     // Answers 1.
     VstInt32 processEvents(VstEvents* events) override;
 
-    // Program record 0..99 (the preset codec reads and writes them).
+    // Program record 0..99.
     ProgramRecord& program(int index) { return effectEngine.program(index); }
     // The engine behind the face, for the editor glue and for tests.
     Engine& engine() { return effectEngine; }

@@ -29,14 +29,11 @@ bool BlockRenderer::process(const float* input, int inputChannels, int32_t frame
         const ScheduledMidi& event = events[nextEvent++];
         // Messages scheduled before the render's start arrive with the first block.
         int64_t delta = std::max<int64_t>(event.frame - renderedFrames, 0);
-        blockEvents.add((VstInt32)delta, event.status, event.data1, event.data2);
+        blockEvents.push_back({(int32_t)delta, event.status, event.data1, event.data2});
     }
-    if (blockEvents.size() > 0) session.host().processEvents(blockEvents);
-
-    if (!session.host().processReplacing(buffers, frames)) return false;
-    // The plug-in may call back while processing (time info, automation);
-    // a long render does not keep those records.
-    session.host().clearCalls();
+    if (!session.instance().process(buffers.inputPointers(), buffers.outputPointers(), frames,
+                                    blockEvents))
+        return false;
 
     int outputs = buffers.numOutputs();
     for (int c = 0; c < outputs; ++c) {

@@ -1,7 +1,6 @@
 // Streams audio through a started PluginSession in host-sized blocks, as a
-// DAW plays a track: each block's MIDI messages go to effProcessEvents
-// first, with deltaFrames counted from the block's start, then the block
-// goes through processReplacing.
+// DAW plays a track: each block goes to the plug-in with the MIDI messages
+// that fall inside it, their frames counted from the block's start.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +37,6 @@ private:
     std::vector<ScheduledMidi> events;
     size_t nextEvent = 0;
     AudioBuffers buffers;
-    MidiEventList blockEvents;
+    std::vector<InstanceMidi> blockEvents;
     int64_t renderedFrames = 0;
 };

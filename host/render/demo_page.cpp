@@ -82,14 +82,14 @@ std::vector<ParameterReading> programSettings(PluginSession& session, bool isVor
     if (isVornak) {
         std::vector<float> values;
         for (int i = 0; i < session.numParameters(); ++i)
-            values.push_back(session.host().getParameter(i));
+            values.push_back(session.instance().parameter(i));
         return vornakParameterReadings(values);
     }
     for (int i = 0; i < session.numParameters(); ++i) {
-        std::string name = session.host().getParameterName(i);
+        std::string name = session.instance().parameterName(i);
         if (name.empty() || name == "-") continue;
-        std::string text = session.host().getParameterDisplay(i);
-        std::string label = session.host().getParameterLabel(i);
+        std::string text = session.instance().parameterDisplay(i);
+        std::string label = session.instance().parameterLabel(i);
         // "-" is how plug-ins say "no unit".
         if (!label.empty() && label != "-") text += " " + label;
         settings.push_back({name, text});
@@ -141,11 +141,10 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
         return kExitBadInput;
     }
     std::vector<std::string> names = probe.programNames();
-    std::string title = probe.host().getEffectName().value_or("");
-    if (title.empty()) title = probe.host().getProductString().value_or("");
+    std::string title = probe.instance().effectName();
     if (title.empty()) title = std::filesystem::path(pluginPath).stem().string();
 
-    bool isVornak = isVornakPlugin(probe.effect().uniqueID, probe.parameterNames());
+    bool isVornak = isVornakPlugin(probe.instance().pluginId(), probe.parameterNames());
 
     double rate = line.sampleRate.value_or(kDefaultDemoRate);
     int fileRate = (int)std::lround(rate);
@@ -193,7 +192,7 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
             return kExitBadInput;
         }
         session.start((float)rate, line.blockSize);
-        if (!names.empty()) session.host().setProgram(program);
+        if (!names.empty()) session.instance().selectProgram(program);
         if (!applyParameterSettings(session, line, error)) {
             printError(error);
             return kExitBadInput;
@@ -205,7 +204,7 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
         entry.settings = programSettings(session, isVornak);
 
         Channels output = renderSignal(session, input, 2, line.blockSize);
-        session.host().mainsChanged(false);
+        session.stop();
         if (!writeSignalFiles(folder, entry.fileStem, output, fileRate, rate, container, extension,
                               &inputSpectrum, error)) {
             printError(error);

@@ -43,7 +43,7 @@ int describePlugin(const CommandLine& line, const std::string& pluginPath) {
     if (line.listPrograms) print(programReport(session));
     // Out before the plug-in is shut down and unloaded, which may crash too.
     std::fflush(stdout);
-    session.host().mainsChanged(false);
+    session.stop();
     return kExitOk;
 }
 

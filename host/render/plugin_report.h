@@ -2,14 +2,11 @@
 // --list-params, --list-programs), as plain text.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "host/render/plugin_session.h"
 
-// A unique ID as its four characters ("VRNK"), with unprintable bytes as '.'.
-std::string fourCharacters(int32_t id);
-
+// The plug-in's own report of its format's facts (PluginInstance::describe).
 // askEditor: whether the editor's size may be asked for. Some plug-ins
 // build their editor to answer, which crashes without a display; where
 // there is none the report says the editor was not inspected.

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "host/plugin_formats.h"
+
 namespace {
 
 std::string quoted(const std::string& text) {
@@ -39,12 +41,6 @@ bool isNumber(const std::string& text) {
     return true;
 }
 
-HostOptions renderHostOptions() {
-    HostOptions options;
-    options.productString = "vornak-render";
-    return options;
-}
-
 }  // namespace
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -54,58 +50,23 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-PluginSession::PluginSession() : pluginHost(renderHostOptions()) {}
-
 bool PluginSession::load(const std::string& path, std::string& error) {
     pluginPath = path;
-    if (!pluginHost.load(path)) {
-        error = pluginHost.error();
-        return false;
-    }
-    const AEffect& record = effect();
-    if (!(record.flags & effFlagsCanReplacing) || !record.processReplacing) {
-        error = quoted(path) + " cannot process 32-bit float audio (no processReplacing)";
-        return false;
-    }
-    if (record.numOutputs < 1 || record.numOutputs > 64 || record.numInputs < 0 ||
-        record.numInputs > 64) {
-        error = quoted(path) + " declares " + std::to_string(record.numInputs) + " inputs and " +
-                std::to_string(record.numOutputs) + " outputs (1 to 64 outputs are rendered)";
-        return false;
-    }
-    if (record.numParams < 0 || record.numPrograms < 0) {
-        error = quoted(path) + " declares a negative number of parameters or programs";
-        return false;
-    }
-    pluginHost.open();
-    return true;
+    plugin = openPluginInstance(path, error, "vornak-render");
+    return plugin != nullptr;
 }
 
 void PluginSession::start(float sampleRate, int32_t blockSize) {
-    pluginHost.setSampleRate(sampleRate);
-    pluginHost.setBlockSize(blockSize);
-    pluginHost.mainsChanged(true);
+    plugin->start(sampleRate, blockSize);
+}
+
+void PluginSession::stop() {
+    plugin->stop();
 }
 
 std::vector<std::string> PluginSession::parameterNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < numParameters(); ++i) names.push_back(pluginHost.getParameterName(i));
-    return names;
-}
-
-std::vector<std::string> PluginSession::programNames() {
-    std::vector<std::string> names;
-    VstInt32 current = -1;
-    for (int i = 0; i < numPrograms(); ++i) {
-        if (auto name = pluginHost.getProgramNameIndexed(i)) {
-            names.push_back(*name);
-            continue;
-        }
-        if (current < 0) current = pluginHost.getProgram();
-        pluginHost.setProgram(i);
-        names.push_back(pluginHost.getProgramName());
-    }
-    if (current >= 0) pluginHost.setProgram(current);
+    for (int i = 0; i < numParameters(); ++i) names.push_back(plugin->parameterName(i));
     return names;
 }
 

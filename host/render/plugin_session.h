@@ -1,39 +1,35 @@
-// One plug-in instance as the render command drives it: loaded and opened
-// through the host library, checked to be something we can render through,
-// with parameters and programs found by the names the plug-in reports.
+// One plug-in instance as the render command drives it: opened through the
+// host library in whatever format the path names, with parameters and
+// programs found by the names the plug-in reports.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 
 class PluginSession {
 public:
-    PluginSession();
-
-    // Loads the binary, creates the instance and opens it (effOpen). False
-    // with a reason when the file is no VST 2.4 plug-in or one that cannot
-    // process 32-bit float audio in place of a host (processReplacing).
+    // Opens the plug-in. False with a reason when the file is no plug-in the
+    // host library loads or one it cannot stream through.
     bool load(const std::string& path, std::string& error);
 
-    // What a host does before streaming: rate, largest block, resume.
+    // What a host does before streaming (rate, largest block, activation)
+    // and after it.
     void start(float sampleRate, int32_t blockSize);
+    void stop();
 
-    PluginHost& host() { return pluginHost; }
-    const AEffect& effect() const { return *pluginHost.effect(); }
+    PluginInstance& instance() { return *plugin; }
     const std::string& path() const { return pluginPath; }
-    int numParameters() const { return effect().numParams; }
-    int numPrograms() const { return effect().numPrograms; }
-    int numInputs() const { return effect().numInputs; }
-    int numOutputs() const { return effect().numOutputs; }
+    int numParameters() { return plugin->numParameters(); }
+    int numPrograms() { return plugin->numPrograms(); }
+    int numInputs() { return plugin->numInputs(); }
+    int numOutputs() { return plugin->numOutputs(); }
 
     std::vector<std::string> parameterNames();
-    // Every program's name, by effGetProgramNameIndexed where the plug-in
-    // answers it, otherwise by selecting each program in turn (the current
-    // program is selected again afterwards).
-    std::vector<std::string> programNames();
+    std::vector<std::string> programNames() { return plugin->programNames(); }
 
     // The parameter whose name is name: an exact match, or else the one
     // whose name matches ignoring case. False with a reason when none or
@@ -43,7 +39,7 @@ public:
     bool findProgram(const std::string& text, int& index, std::string& error);
 
 private:
-    PluginHost pluginHost;
+    std::unique_ptr<PluginInstance> plugin;
     std::string pluginPath;
 };
 

@@ -246,7 +246,7 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
         progress.update(renderer.position());
     }
     progress.finish();
-    session.host().mainsChanged(false);
+    session.stop();
     if (!writer->finish(error))
         return failAndRemove("cannot complete '" + line.output + "': " + error);
     if (!moveFileTo(temporary, line.output, !line.noClobber, error))

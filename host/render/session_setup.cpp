@@ -14,7 +14,7 @@ bool applyParameterSettings(PluginSession& session, const CommandLine& line, std
             printWarning(setting.name + "=" + value +
                          " lies outside 0..1; the plug-in gets it as given");
         }
-        session.host().setParameter(index, setting.value);
+        session.instance().setParameter(index, setting.value);
     }
     return true;
 }
@@ -25,7 +25,7 @@ bool setUpSession(PluginSession& session, const CommandLine& line, float sampleR
     if (line.program) {
         int program;
         if (!session.findProgram(*line.program, program, error)) return false;
-        session.host().setProgram(program);
+        session.instance().selectProgram(program);
     }
     return applyParameterSettings(session, line, error);
 }

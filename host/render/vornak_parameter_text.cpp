@@ -11,8 +11,11 @@
 
 namespace {
 
-// 'VRNK', as the plug-in reports it in AEffect::uniqueID.
-constexpr int kVornakUniqueId = ('V' << 24) | ('R' << 16) | ('N' << 8) | 'K';
+// What identifies Vornak in each format the host library loads (see
+// PluginInstance::pluginId).
+const char* const kVornakPluginIds[] = {
+    "VRNK",  // VST 2.4: the unique ID's four characters
+};
 
 std::string entryText(int entry, int count, const char* const* names) {
     if (entry >= 0 && entry < count) return names[entry];
@@ -27,8 +30,10 @@ std::string percentText(float value) {
 
 }  // namespace
 
-bool isVornakPlugin(int uniqueId, const std::vector<std::string>& names) {
-    if (uniqueId != kVornakUniqueId || names.size() != (size_t)kParamCount) return false;
+bool isVornakPlugin(const std::string& pluginId, const std::vector<std::string>& names) {
+    bool ours = false;
+    for (const char* id : kVornakPluginIds) ours = ours || pluginId == id;
+    if (!ours || names.size() != (size_t)kParamCount) return false;
     for (int i = 0; i < kParamCount; ++i)
         if (names[(size_t)i] != parameterNames[i]) return false;
     return true;

@@ -14,8 +14,9 @@ struct ParameterReading {
     std::string text;  // "LP Moog", "5982 Hz", ...
 };
 
-// True when the plug-in is Vornak: its unique ID and its parameter names.
-bool isVornakPlugin(int uniqueId, const std::vector<std::string>& parameterNames);
+// True when the plug-in is Vornak: its identity in its format
+// (PluginInstance::pluginId) and its parameter names.
+bool isVornakPlugin(const std::string& pluginId, const std::vector<std::string>& parameterNames);
 
 // The readings of the editor's controls for a full set of Vornak's
 // parameter values (index order); parameters without a control are left

@@ -11,7 +11,7 @@
 #include "editor/display_text.h"
 #include "editor/web_page_address.h"
 #include "editor_fixture.h"
-#include "formats/vst2/preset_codec.h"
+#include "engine/preset_codec.h"
 #include "gui/platform/web_page.h"
 #include "tests/support/scripted_file_chooser.h"
 
@@ -249,7 +249,7 @@ TEST_F(EditorFiles, ABankLoadShowsTheNewNamesAtOnce) {
         other->program(i).name.set(("Loaded " + std::to_string(i)).c_str());
     other->program(0).setValue(kParamCutoff, 0.125f);
     std::vector<uint8_t> image(kBankFileSize);
-    ASSERT_EQ(encodeBank(*other, image), kBankFileSize);
+    ASSERT_EQ(encodeBank(other->engine(), image), kBankFileSize);
     std::ofstream(at("bank.fxb"), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
 
@@ -271,7 +271,7 @@ TEST_F(EditorFiles, AProgramLoadRenamesTheCurrentEntry) {
     other->program(0).name.set("From file");
     other->setParameter(kParamReso, 0.9f);
     std::vector<uint8_t> image(kProgramFileSize);
-    ASSERT_EQ(encodeProgram(*other, image), kProgramFileSize);
+    ASSERT_EQ(encodeProgram(other->engine(), image), kProgramFileSize);
     std::ofstream(at("one.fxp"), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
 

@@ -78,9 +78,9 @@ TEST(VornakParameterText, ButtonsAndKnobsReadAsTheirStates) {
 
 TEST(VornakParameterText, RecognisesVornakByItsIdAndParameterNames) {
     std::vector<std::string> names(parameterNames, parameterNames + kParamCount);
-    const int id = ('V' << 24) | ('R' << 16) | ('N' << 8) | 'K';
+    const std::string id = "VRNK";
     EXPECT_TRUE(isVornakPlugin(id, names));
-    EXPECT_FALSE(isVornakPlugin(id + 1, names));
+    EXPECT_FALSE(isVornakPlugin("VRNL", names));
     std::vector<std::string> renamed = names;
     renamed[1] = "Freq";
     EXPECT_FALSE(isVornakPlugin(id, renamed));

@@ -102,6 +102,12 @@ bool connectionIsAlive() {
     return alive.load();
 }
 
+int connectionFileDescriptor() {
+    std::lock_guard<std::mutex> guard(lock);
+    Display* display = shared.load();
+    return display && alive.load() ? ConnectionNumber(display) : -1;
+}
+
 void addEventTarget(Window window, X11EventTarget* target) {
     std::lock_guard<std::mutex> guard(lock);
     targets[window] = target;

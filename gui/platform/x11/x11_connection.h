@@ -37,6 +37,10 @@ void releaseConnection();
 bool connectionIsOpen();
 // False once the server was lost: nothing may be sent on the connection.
 bool connectionIsAlive();
+// The connection's file descriptor while it is open and alive, else -1. A
+// host's run loop watches it and calls the editor's idle when it becomes
+// readable, so that events are handled without an idle call of the host.
+int connectionFileDescriptor();
 
 // Events for window go to target until the window is taken off the table.
 void addEventTarget(Window window, X11EventTarget* target);

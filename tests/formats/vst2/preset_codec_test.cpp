@@ -1,6 +1,6 @@
 // The preset-file images: byte-exact layouts, round trips, header checks,
 // counts, and images cut short at every length.
-#include "formats/vst2/preset_codec.h"
+#include "engine/preset_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,13 @@ Bytes slice(const Bytes& image, size_t at, size_t size) {
 
 Bytes programImage(MxAudio& fx) {
     Bytes image(kProgramFileSize);
-    EXPECT_EQ(encodeProgram(fx, image), kProgramFileSize);
+    EXPECT_EQ(encodeProgram(fx.engine(), image), kProgramFileSize);
     return image;
 }
 
 Bytes bankImage(MxAudio& fx) {
     Bytes image(kBankFileSize);
-    EXPECT_EQ(encodeBank(fx, image), kBankFileSize);
+    EXPECT_EQ(encodeBank(fx.engine(), image), kBankFileSize);
     return image;
 }
 
@@ -151,9 +151,9 @@ TEST(PresetCodec, NamesAreCutTo26Characters) {
 TEST(PresetCodec, BuffersTooSmallGetNothing) {
     auto fx = makeEffect();
     Bytes small(kProgramFileSize - 1, 0xAA);
-    EXPECT_EQ(encodeProgram(*fx, small), 0u);
+    EXPECT_EQ(encodeProgram(fx->engine(), small), 0u);
     Bytes bank(kBankFileSize - 1, 0xAA);
-    EXPECT_EQ(encodeBank(*fx, bank), 0u);
+    EXPECT_EQ(encodeBank(fx->engine(), bank), 0u);
     EXPECT_EQ(small, Bytes(kProgramFileSize - 1, 0xAA));
     EXPECT_EQ(bank, Bytes(kBankFileSize - 1, 0xAA));
 }
@@ -169,7 +169,7 @@ TEST(PresetCodec, ProgramRoundTripIntoTheCurrentProgram) {
     auto target = makeEffect();
     target->setProgram(17);
     FakeHost::calls.clear();
-    ASSERT_TRUE(decodeProgram(*target, image.data(), image.size()));
+    ASSERT_TRUE(decodeProgram(target->engine(), image.data(), image.size()));
     EXPECT_EQ(target->getProgram(), 17);
     EXPECT_STREQ(target->program(17).name.text().chars, "My own sound");
     for (int i = 0; i < kParamCount; ++i) {
@@ -177,7 +177,8 @@ TEST(PresetCodec, ProgramRoundTripIntoTheCurrentProgram) {
         EXPECT_EQ(target->program(17).value(i), 0.01f * (float)i - 0.02f) << i;
     }
     EXPECT_STREQ(target->program(3).name.text().chars, factoryBank[3].name);
-    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
+    // The codec tells no host; the face that ran the load does.
+    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 0);
     EXPECT_EQ(programImage(*target), image);
 }
 
@@ -195,7 +196,7 @@ TEST(PresetCodec, AProgramFileWithDriveAbove1PlaysAsDrive1) {
             source->setParameter(kParamDrive, drive);
             Bytes image = programImage(*source);
             EXPECT_EQ(image.size(), 104u);
-            EXPECT_TRUE(decodeProgram(*fx, image.data(), image.size()));
+            EXPECT_TRUE(decodeProgram(fx->engine(), image.data(), image.size()));
             EXPECT_EQ(fx->getParameter(kParamDrive), drive);
         } else {
             fx->setParameter(kParamDrive, drive);
@@ -224,14 +225,14 @@ TEST(PresetCodec, BankRoundTripReplacesEveryProgramAndSelectsTheFirst) {
     auto target = makeEffect();
     target->setProgram(55);
     FakeHost::calls.clear();
-    ASSERT_TRUE(decodeBank(*target, image.data(), image.size()));
+    ASSERT_TRUE(decodeBank(target->engine(), image.data(), image.size()));
     EXPECT_EQ(target->getProgram(), 0);
     Snapshot sourceState(*source), targetState(*target);
     EXPECT_EQ(targetState.names, sourceState.names);
     EXPECT_EQ(targetState.values, sourceState.values);
     for (int i = 0; i < kParamCount; ++i)
         EXPECT_EQ(target->getParameter(i), source->program(0).value(i));
-    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
+    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 0);
     EXPECT_EQ(bankImage(*target), image);
 }
 
@@ -241,7 +242,7 @@ TEST(PresetCodec, ABankReadAsAProgramGivesAnEmptyNameAndZeros) {
     auto fx = makeEffect();
     Bytes image = bankImage(*fx);
     fx->setProgram(9);
-    ASSERT_TRUE(decodeProgram(*fx, image.data(), image.size()));
+    ASSERT_TRUE(decodeProgram(fx->engine(), image.data(), image.size()));
     EXPECT_EQ(fx->getProgram(), 9);
     EXPECT_STREQ(fx->program(9).name.text().chars, "");
     for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(fx->getParameter(i), 0.0f) << i;
@@ -253,7 +254,7 @@ TEST(PresetCodec, AProgramCountOfEightLeavesTheLastFourValues) {
     Bytes image = programImage(*fx);
     putBig(image, 24, 8);
     for (int i = 0; i < kParamCount; ++i) fx->setParameter(i, 0.25f);
-    ASSERT_TRUE(decodeProgram(*fx, image.data(), image.size()));
+    ASSERT_TRUE(decodeProgram(fx->engine(), image.data(), image.size()));
     for (int i = 0; i < kParamCount; ++i)
         EXPECT_EQ(fx->getParameter(i), i < 8 ? 0.75f : 0.25f) << i;
 }
@@ -273,7 +274,7 @@ TEST(PresetCodec, BankChunksWithThirteenValues) {
             putBig(image, at + 56 + 4 * (size_t)k, bitsOf((float)p + (float)k / 16.0f));
     }
     auto fx = makeEffect();
-    ASSERT_TRUE(decodeBank(*fx, image.data(), image.size()));
+    ASSERT_TRUE(decodeBank(fx->engine(), image.data(), image.size()));
     for (int p = 0; p < 100; ++p) {
         EXPECT_EQ(fx->program(p).name.text().chars, "Thirteen " + std::to_string(p));
         for (int k = 0; k < kParamCount; ++k)
@@ -298,13 +299,13 @@ TEST(PresetCodec, ForeignHeadersAreIgnored) {
         p[change.at] = change.byte;
         b[change.at] = change.byte;
         FakeHost::calls.clear();
-        EXPECT_FALSE(decodeProgram(*other, p.data(), p.size()));
-        EXPECT_FALSE(decodeBank(*other, b.data(), b.size()));
+        EXPECT_FALSE(decodeProgram(other->engine(), p.data(), p.size()));
+        EXPECT_FALSE(decodeBank(other->engine(), b.data(), b.size()));
         EXPECT_TRUE(Snapshot(*other) == before);
         EXPECT_TRUE(FakeHost::calls.empty());
     }
-    EXPECT_FALSE(decodeProgram(*other, nullptr, 0));
-    EXPECT_FALSE(decodeBank(*other, nullptr, 100));
+    EXPECT_FALSE(decodeProgram(other->engine(), nullptr, 0));
+    EXPECT_FALSE(decodeBank(other->engine(), nullptr, 100));
 }
 
 // The fields the header check skips really are skipped.
@@ -314,7 +315,7 @@ TEST(PresetCodec, OnlyMagicAndIdAreChecked) {
     Bytes image = programImage(*fx);
     for (size_t at : {4u, 8u, 12u, 20u}) putBig(image, at, 0xDEADBEEF);
     fx->setParameter(kParamReso, 0.9f);
-    ASSERT_TRUE(decodeProgram(*fx, image.data(), image.size()));
+    ASSERT_TRUE(decodeProgram(fx->engine(), image.data(), image.size()));
     EXPECT_EQ(fx->getParameter(kParamReso), 0.3f);
 }
 
@@ -329,14 +330,14 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     Bytes negative = bank;
     putBig(negative, 24, 0xFFFFFFFF);
     fx->setProgram(6);
-    ASSERT_TRUE(decodeBank(*fx, negative.data(), negative.size()));
+    ASSERT_TRUE(decodeBank(fx->engine(), negative.data(), negative.size()));
     EXPECT_EQ(Snapshot(*fx).names, factory.names);
     EXPECT_EQ(fx->getProgram(), 0);
 
     // A huge program count stops at the bank's 100 programs.
     Bytes huge = bank;
     putBig(huge, 24, 0x7FFFFFFF);
-    ASSERT_TRUE(decodeBank(*fx, huge.data(), huge.size()));
+    ASSERT_TRUE(decodeBank(fx->engine(), huge.data(), huge.size()));
     EXPECT_EQ(Snapshot(*fx).names, Snapshot(*source).names);
 
     // Chunk 1 with a negative value count: its name, no values, and no
@@ -344,7 +345,7 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     auto third = makeEffect();
     Bytes chunkNegative = bank;
     putBig(chunkNegative, 156 + 104 + 24, (uint32_t)-14);  // would point back at itself
-    ASSERT_TRUE(decodeBank(*third, chunkNegative.data(), chunkNegative.size()));
+    ASSERT_TRUE(decodeBank(third->engine(), chunkNegative.data(), chunkNegative.size()));
     EXPECT_STREQ(third->program(0).name.text().chars, "Edited 0");
     EXPECT_STREQ(third->program(1).name.text().chars, "Edited 1");
     EXPECT_EQ(third->program(1).value(0), factoryBank[1].values[0]);
@@ -355,7 +356,7 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     auto fourth = makeEffect();
     Bytes chunkHuge = bank;
     putBig(chunkHuge, 156 + 24, 0x7FFFFFFF);
-    ASSERT_TRUE(decodeBank(*fourth, chunkHuge.data(), chunkHuge.size()));
+    ASSERT_TRUE(decodeBank(fourth->engine(), chunkHuge.data(), chunkHuge.size()));
     EXPECT_EQ(fourth->program(0).value(11), source->program(0).value(11));
     EXPECT_STREQ(fourth->program(1).name.text().chars, factoryBank[1].name);
 
@@ -364,7 +365,7 @@ TEST(PresetCodec, NegativeAndHugeCountsStoreNothingOutOfBounds) {
     Bytes program = programImage(*source);
     putBig(program, 24, 0x80000000);
     auto fifth = makeEffect();
-    ASSERT_TRUE(decodeProgram(*fifth, program.data(), program.size()));
+    ASSERT_TRUE(decodeProgram(fifth->engine(), program.data(), program.size()));
     EXPECT_STREQ(fifth->program(0).name.text().chars, "Edited 8");
     EXPECT_EQ(fifth->getParameter(0), factoryBank[0].values[0]);
 }
@@ -376,9 +377,9 @@ TEST(PresetCodec, UnterminatedNamesEndInsideTheirField) {
     Bytes bank = bankImage(*fx);
     std::memset(&program[28], 'n', 28);
     std::memset(&bank[156 + 28], 'b', 28);
-    ASSERT_TRUE(decodeProgram(*fx, program.data(), program.size()));
+    ASSERT_TRUE(decodeProgram(fx->engine(), program.data(), program.size()));
     EXPECT_EQ(std::string(fx->program(0).name.text().chars), std::string(27, 'n'));
-    ASSERT_TRUE(decodeBank(*fx, bank.data(), bank.size()));
+    ASSERT_TRUE(decodeBank(fx->engine(), bank.data(), bank.size()));
     EXPECT_EQ(std::string(fx->program(0).name.text().chars), std::string(27, 'b'));
 }
 
@@ -399,7 +400,7 @@ TEST(PresetCodec, TruncatedProgramImagesApplyWhatIsWhole) {
         char before[] = "Before";
         fx->setProgramName(before);
         Bytes prefix(image.begin(), image.begin() + (long)length);
-        bool accepted = decodeProgram(*fx, prefix.data(), prefix.size());
+        bool accepted = decodeProgram(fx->engine(), prefix.data(), prefix.size());
         EXPECT_EQ(accepted, length >= 20);
         EXPECT_STREQ(fx->program(0).name.text().chars, length >= 56 ? "Short" : "Before");
         for (int i = 0; i < kParamCount; ++i) {
@@ -422,7 +423,7 @@ TEST(PresetCodec, TruncatedBankImagesApplyWhatIsWhole) {
         }
         fx->setProgram(5);
         Bytes prefix(image.begin(), image.begin() + (long)length);
-        bool accepted = decodeBank(*fx, prefix.data(), prefix.size());
+        bool accepted = decodeBank(fx->engine(), prefix.data(), prefix.size());
         ASSERT_EQ(accepted, length >= 20) << length;
         ASSERT_EQ(fx->getProgram(), accepted ? 0 : 5) << length;
         for (int p = 0; p < kProgramCount; ++p) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/vst2/preset_files.h"
+#include "editor/preset_file_commands.h"
 #include "gui/platform/file_chooser.h"
 
 namespace fs = std::filesystem;

@@ -14,11 +14,11 @@
 #include <sys/resource.h>
 #endif
 
+#include "common/whole_file.h"
+#include "editor/preset_file_commands.h"
 #include "engine/factory_bank.h"
+#include "engine/preset_codec.h"
 #include "fake_host.h"
-#include "formats/vst2/preset_codec.h"
-#include "formats/vst2/preset_file_io.h"
-#include "formats/vst2/preset_files.h"
 #include "tests/support/scripted_file_chooser.h"
 
 namespace fs = std::filesystem;
@@ -39,13 +39,13 @@ void writeBytes(const fs::path& path, const Bytes& bytes) {
 
 Bytes programImage(MxAudio& fx) {
     Bytes image(kProgramFileSize);
-    encodeProgram(fx, image);
+    encodeProgram(fx.engine(), image);
     return image;
 }
 
 Bytes bankImage(MxAudio& fx) {
     Bytes image(kBankFileSize);
-    encodeBank(fx, image);
+    encodeBank(fx.engine(), image);
     return image;
 }
 
@@ -83,10 +83,10 @@ TEST_F(PresetFiles, DialogsGetTheirKindAndFilterLists) {
     chooser.willCancel();
     chooser.willCancel();
     chooser.willCancel();
-    EXPECT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::cancelled);
-    EXPECT_EQ(loadProgramFile(*fx, chooser), PresetFileResult::cancelled);
-    EXPECT_EQ(saveBankFile(*fx, chooser), PresetFileResult::cancelled);
-    EXPECT_EQ(loadBankFile(*fx, chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(saveBankFile(fx->engine(), chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::cancelled);
     ASSERT_EQ(chooser.asked.size(), 4u);
     const FileDialogKind kinds[] = {FileDialogKind::save, FileDialogKind::open,
                                     FileDialogKind::save, FileDialogKind::open};
@@ -115,29 +115,30 @@ TEST_F(PresetFiles, ProgramSavedAndLoadedBack) {
     char name[] = "Saved one";
     fx->setProgramName(name);
     chooser.willChoose(at("one.fxp"));
-    ASSERT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::done);
+    ASSERT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(readBytes(at("one.fxp")), programImage(*fx));
 
     auto other = makeEffect();
     other->setProgram(30);
     chooser.willChoose(at("one.fxp"));
-    ASSERT_EQ(loadProgramFile(*other, chooser), PresetFileResult::done);
+    ASSERT_EQ(loadProgramFile(other->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(other->getProgram(), 30);
     EXPECT_STREQ(other->program(30).name.text().chars, "Saved one");
     EXPECT_EQ(other->getParameter(kParamCutoff), 0.123f);
-    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 1);
+    // The command tells no host: the face's editor glue does.
+    EXPECT_EQ(FakeHost::count(audioMasterUpdateDisplay), 0);
 }
 
 TEST_F(PresetFiles, BankSavedAndLoadedBack) {
     for (int p = 0; p < kProgramCount; ++p) fx->program(p).setValue(kParamReso, (float)p / 200);
     chooser.willChoose(at("all.fxb"));
-    ASSERT_EQ(saveBankFile(*fx, chooser), PresetFileResult::done);
+    ASSERT_EQ(saveBankFile(fx->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(readBytes(at("all.fxb")), bankImage(*fx));
 
     auto other = makeEffect();
     other->setProgram(8);
     chooser.willChoose(at("all.fxb"));
-    ASSERT_EQ(loadBankFile(*other, chooser), PresetFileResult::done);
+    ASSERT_EQ(loadBankFile(other->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(other->getProgram(), 0);
     for (int p = 0; p < kProgramCount; ++p)
         EXPECT_EQ(other->program(p).value(kParamReso), (float)p / 200) << p;
@@ -146,7 +147,7 @@ TEST_F(PresetFiles, BankSavedAndLoadedBack) {
 TEST_F(PresetFiles, SavingReplacesAnOlderLongerFileWhole) {
     writeBytes(at("old.fxp"), Bytes(5000, 0x55));
     chooser.willChoose(at("old.fxp"));
-    ASSERT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::done);
+    ASSERT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(readBytes(at("old.fxp")), programImage(*fx));
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"old.fxp"});
 }
@@ -155,17 +156,17 @@ TEST_F(PresetFiles, CancelledLoadsChangeNothing) {
     writeBytes(at("p.fxp"), programImage(*fx));
     fx->setParameter(kParamMix, 0.3f);
     chooser.willCancel();
-    EXPECT_EQ(loadProgramFile(*fx, chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::cancelled);
     chooser.willCancel();
-    EXPECT_EQ(loadBankFile(*fx, chooser), PresetFileResult::cancelled);
+    EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::cancelled);
     EXPECT_EQ(fx->getParameter(kParamMix), 0.3f);
 }
 
 TEST_F(PresetFiles, NoDialogIsAFailure) {
     chooser.willBeUnavailable();
-    EXPECT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::failed);
+    EXPECT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::failed);
     chooser.willBeUnavailable();
-    EXPECT_EQ(loadBankFile(*fx, chooser), PresetFileResult::failed);
+    EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::failed);
     EXPECT_TRUE(filesInFolder().empty());
 }
 
@@ -194,9 +195,9 @@ TEST(PresetExtension, AddedWhenTheFileNameHasNoDot) {
 TEST_F(PresetFiles, SavesAddTheirExtensionInsideADottedFolder) {
     fs::create_directories(folder / "my.presets");
     chooser.willChoose(at("my.presets/mine"));
-    ASSERT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::done);
+    ASSERT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::done);
     chooser.willChoose(at("my.presets/all"));
-    ASSERT_EQ(saveBankFile(*fx, chooser), PresetFileResult::done);
+    ASSERT_EQ(saveBankFile(fx->engine(), chooser), PresetFileResult::done);
     EXPECT_EQ(readBytes(folder / "my.presets" / "mine.fxp").size(), kProgramFileSize);
     EXPECT_EQ(readBytes(folder / "my.presets" / "all.fxb").size(), kBankFileSize);
     EXPECT_FALSE(fs::exists(folder / "my.presets" / "mine"));
@@ -208,16 +209,16 @@ TEST_F(PresetFiles, AReadOnlyTargetIsAFailureAndKeepsItsContents) {
     fs::permissions(at("locked.fxp"),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     chooser.willChoose(at("locked.fxp"));
-    EXPECT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::failed);
+    EXPECT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::failed);
     EXPECT_EQ(readBytes(at("locked.fxp")), old);
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"locked.fxp"});
 }
 
 TEST_F(PresetFiles, SavingIntoAMissingFolderFails) {
     chooser.willChoose(at("no/such/folder/x.fxp"));
-    EXPECT_EQ(saveProgramFile(*fx, chooser), PresetFileResult::failed);
+    EXPECT_EQ(saveProgramFile(fx->engine(), chooser), PresetFileResult::failed);
     chooser.willChoose(at("no/such/folder/x.fxb"));
-    EXPECT_EQ(saveBankFile(*fx, chooser), PresetFileResult::failed);
+    EXPECT_EQ(saveBankFile(fx->engine(), chooser), PresetFileResult::failed);
 }
 
 #ifndef _WIN32
@@ -237,9 +238,9 @@ TEST_F(PresetFiles, AFailedWriteLeavesTheOldFileIntact) {
     setrlimit(RLIMIT_FSIZE, &small);
 
     chooser.willChoose(at("keep.fxp"));
-    PresetFileResult program = saveProgramFile(*fx, chooser);
+    PresetFileResult program = saveProgramFile(fx->engine(), chooser);
     chooser.willChoose(at("keep.fxp"));
-    PresetFileResult bank = saveBankFile(*fx, chooser);
+    PresetFileResult bank = saveBankFile(fx->engine(), chooser);
 
     setrlimit(RLIMIT_FSIZE, &previousLimit);
     sigaction(SIGXFSZ, &previousAction, nullptr);
@@ -265,9 +266,9 @@ TEST_F(PresetFiles, UnreadableFilesAreFailuresAndChangeNothing) {
         SCOPED_TRACE(name);
         FakeHost::calls.clear();
         chooser.willChoose(at(name));
-        EXPECT_EQ(loadProgramFile(*fx, chooser), PresetFileResult::failed);
+        EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::failed);
         chooser.willChoose(at(name));
-        EXPECT_EQ(loadBankFile(*fx, chooser), PresetFileResult::failed);
+        EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::failed);
         EXPECT_EQ(fx->getProgram(), 3);
         EXPECT_EQ(fx->getParameter(kParamDrive), 0.77f);
         EXPECT_TRUE(FakeHost::calls.empty());
@@ -279,7 +280,7 @@ TEST_F(PresetFiles, AFileOfExactlyTheLimitIsRead) {
     image.resize(kMaxPresetFileSize, 0);
     writeBytes(at("padded.fxp"), image);
     chooser.willChoose(at("padded.fxp"));
-    EXPECT_EQ(loadProgramFile(*fx, chooser), PresetFileResult::done);
+    EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::done);
 }
 
 TEST_F(PresetFiles, ForeignFilesAreRejectedAndChangeNothing) {
@@ -290,9 +291,9 @@ TEST_F(PresetFiles, ForeignFilesAreRejectedAndChangeNothing) {
     fx->setParameter(kParamDrive, 0.66f);
     for (const char* name : {"foreign.fxp", "empty.fxp"}) {
         chooser.willChoose(at(name));
-        EXPECT_EQ(loadProgramFile(*fx, chooser), PresetFileResult::rejected) << name;
+        EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::rejected) << name;
         chooser.willChoose(at(name));
-        EXPECT_EQ(loadBankFile(*fx, chooser), PresetFileResult::rejected) << name;
+        EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::rejected) << name;
     }
     EXPECT_EQ(fx->getParameter(kParamDrive), 0.66f);
 }

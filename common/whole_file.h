@@ -1,5 +1,5 @@
-// Whole-file reads and writes for preset files, so that a failure never
-// leaves half a file behind and no file is read without bound.
+// Whole-file reads and writes (preset files, saved states), so that a
+// failure never leaves half a file behind and no file is read without bound.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-// No preset file comes near this; anything larger is not read.
-constexpr size_t kMaxPresetFileSize = 1 << 20;
 
 // Writes data to a new file beside path and renames it over path, so path
 // holds either its old contents or all of data. False, with path untouched,

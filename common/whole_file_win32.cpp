@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "formats/vst2/preset_file_io.h"
+#include "common/whole_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "formats/vst2/preset_file_io.h"
+#include "common/whole_file.h"
 
 namespace {
 

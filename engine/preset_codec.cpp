@@ -1,9 +1,9 @@
-#include "formats/vst2/preset_codec.h"
+#include "engine/preset_codec.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "formats/vst2/mx_audio.h"
+#include "engine/engine.h"
 
 namespace {
 
@@ -106,16 +106,16 @@ bool fits(size_t at, size_t size, size_t length) {
 
 }  // namespace
 
-size_t encodeProgram(MxAudio& effect, std::span<uint8_t> buffer) {
+size_t encodeProgram(const Engine& engine, std::span<uint8_t> buffer) {
     if (buffer.size() < kProgramFileSize) return 0;
     float values[kParamCount];
-    for (int i = 0; i < kParamCount; ++i) values[i] = effect.getParameter(i);
+    for (int i = 0; i < kParamCount; ++i) values[i] = engine.parameter(i);
     putProgramChunk(buffer.data(), kProgramByteSize,
-                    effect.program(effect.getProgram()).name.text().chars, values);
+                    engine.program(engine.currentProgram()).name.text().chars, values);
     return kProgramFileSize;
 }
 
-size_t encodeBank(MxAudio& effect, std::span<uint8_t> buffer) {
+size_t encodeBank(const Engine& engine, std::span<uint8_t> buffer) {
     if (buffer.size() < kBankFileSize) return 0;
     uint8_t* image = buffer.data();
     std::memset(image, 0, kBankProgramsAt);
@@ -127,7 +127,7 @@ size_t encodeBank(MxAudio& effect, std::span<uint8_t> buffer) {
     putInt(image + kPluginVersionAt, kPluginVersion);
     putInt(image + kCountAt, kProgramCount);
     for (int p = 0; p < kProgramCount; ++p) {
-        const ProgramRecord& program = effect.program(p);
+        const ProgramRecord& program = engine.program(p);
         float values[kParamCount];
         for (int i = 0; i < kParamCount; ++i) values[i] = program.value(i);
         putProgramChunk(image + kBankProgramsAt + kProgramFileSize * (size_t)p, 0,
@@ -136,27 +136,26 @@ size_t encodeBank(MxAudio& effect, std::span<uint8_t> buffer) {
     return kBankFileSize;
 }
 
-bool decodeProgram(MxAudio& effect, const uint8_t* data, size_t length) {
+bool decodeProgram(Engine& engine, const uint8_t* data, size_t length) {
     if (!headerMatches(data, length)) return false;
     // Each field is applied only when it is wholly inside the image.
     if (fits(kCountAt, 4, length) && fits(kNameAt, kNameFieldSize, length)) {
         int32_t count = getInt(data + kCountAt);
         char name[kProgramNameSize];
         nameFromField(name, data + kNameAt);
-        effect.setProgramName(name);
+        engine.program(engine.currentProgram()).name.set(name);
         // Values past the twelfth change nothing, so they are not read.
         int stored = (int)std::clamp<int32_t>(count, 0, kParamCount);
         for (int i = 0; i < stored; ++i) {
             size_t at = kValuesAt + 4 * (size_t)i;
             if (!fits(at, 4, length)) break;
-            effect.setParameter(i, getFloat(data + at));
+            engine.setParameter(i, getFloat(data + at));
         }
     }
-    effect.updateDisplay();
     return true;
 }
 
-bool decodeBank(MxAudio& effect, const uint8_t* data, size_t length) {
+bool decodeBank(Engine& engine, const uint8_t* data, size_t length) {
     if (!headerMatches(data, length)) return false;
     int32_t programCount = fits(kCountAt, 4, length) ? getInt(data + kCountAt) : 0;
     int programs = (int)std::clamp<int32_t>(programCount, 0, kProgramCount);
@@ -167,7 +166,7 @@ bool decodeBank(MxAudio& effect, const uint8_t* data, size_t length) {
         if (!fits(p, kValuesAt, length)) break;  // count and name wholly present
         const uint8_t* chunk = data + p;
         int32_t count = getInt(chunk + kCountAt);
-        ProgramRecord& program = effect.program(i);
+        ProgramRecord& program = engine.program(i);
         char name[kProgramNameSize];
         nameFromField(name, chunk + kNameAt);
         program.name.set(name);
@@ -182,7 +181,6 @@ bool decodeBank(MxAudio& effect, const uint8_t* data, size_t length) {
         if (count < 0) break;
         p += kValuesAt + 4 * (uint64_t)count;
     }
-    effect.setProgram(0);
-    effect.updateDisplay();
+    engine.selectProgram(0);
     return true;
 }
