@@ -1,9 +1,11 @@
 // Lifetime, interfaces, buses and the saved state of the VST3 face.
 #include "formats/vst3/vst3_effect.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "formats/vst3/plug_view.h"
 #include "formats/vst3/vst3_strings.h"
 
 using namespace vst3;
@@ -206,6 +208,7 @@ void Vst3Effect::valuesChangedByEditor() {
     if (handler) handler->restartComponent(kParamValuesChanged);
 }
 
-IPlugView* VST3_CALL Vst3Effect::createView(FIDString) {
-    return nullptr;
+IPlugView* VST3_CALL Vst3Effect::createView(FIDString name) {
+    if (!name || std::strcmp(name, kEditorViewName) != 0) return nullptr;
+    return new PlugView(*this);
 }
