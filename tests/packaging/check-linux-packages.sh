@@ -39,6 +39,8 @@ failed() {
 expectedFiles=$(sort <<'LIST'
 bin/vornak-render
 lib/vst/vornak.so
+lib/vst3/vornak.vst3/Contents/Resources/moduleinfo.json
+lib/vst3/vornak.vst3/Contents/x86_64-linux/vornak.so
 share/doc/vornak/CHANGELOG.md
 share/doc/vornak/LICENSE
 share/doc/vornak/README.md
