@@ -1,5 +1,6 @@
 # The VST3 face's own tests (through its interfaces) and the VST3 build
-# through the host library, compared with the VST 2.4 build.
+# through the host library, compared with the VST 2.4 build; the bundle's
+# moduleinfo.json against the answers of the module's factory.
 if(NOT TARGET vornak_vst3_face)
   return()
 endif()
@@ -15,6 +16,7 @@ endif()
 vornak_test_suite(vornak_vst3_host_tests
   SOURCES
     host/vst3/bit_identity_test.cpp
+    host/vst3/module_info_test.cpp
   LIBRARIES vornak_host)
 add_dependencies(vornak_vst3_host_tests vornak vornak_vst3)
 if(WIN32)
