@@ -4,6 +4,8 @@
 #   <VORNAK_INSTALL_VST2DIR>/vornak.so|.dll   the VST 2.4 plug-in
 #   <VORNAK_INSTALL_VST3DIR>/vornak.vst3/     the VST3 bundle
 #   <bin>/vornak-render                       the render tool
+#   <bin>/vornak-jack                         the standalone JACK program
+#                                             (Linux, where libjack is found)
 #   <doc>/README.md, LICENSE, CHANGELOG.md,   the documentation and the
 #         font_table.LICENSE                  licences
 #
@@ -30,6 +32,9 @@ endfunction()
 if(TARGET vornak)
   vornak_install_plugin(vornak ${VORNAK_INSTALL_VST2DIR})
 endif()
+if(TARGET vornak_clap)
+  vornak_install_plugin(vornak_clap ${VORNAK_INSTALL_CLAPDIR})
+endif()
 
 # The VST3 bundle whole: its module in the bundle's platform folder (the
 # path formats/vst3 builds it at, relative to the build tree) and its
@@ -44,6 +49,9 @@ if(TARGET vornak_vst3)
 endif()
 
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET vornak-jack)
+  install(TARGETS vornak-jack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The licences go with every install: the project's own (LICENSE) and the
 # one of the font data compiled into the toolkit (gui/font_table.LICENSE).

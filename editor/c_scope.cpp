@@ -19,7 +19,9 @@ void CScope::draw(CDrawContext* context) {
     const CCoord h = getHeight();
     if (w <= 0 || h <= 0) return;
     // The toolkit fills a new surface with its colour; the grid covers it.
-    COffscreenContext offscreen(getFrame(), w, h, CColor{0, 0, 200, 255});
+    // At a scale the picture is drawn for the view's place, so that its
+    // columns are the frame's face columns there.
+    COffscreenContext offscreen(getFrame(), w, h, CColor{0, 0, 200, 255}, size.getTopLeft());
     if (background) background->draw(&offscreen, CRect(0, 0, w, h), size.getTopLeft());
     for (CCoord i = 0; i < w; ++i) {
         const uint8_t grey = (uint8_t)std::min<CCoord>((i * 100 + 10000) / 150, 255);

@@ -1,6 +1,12 @@
 // The frequency-response view: one bar per column, measured up from the
 // bottom edge, in a grey that brightens from left to right, over the part of
 // the background picture (the response grid) that lies beneath the view.
+//
+// Columns and heights are face units. At a content scale the same 180 bars
+// are drawn scaled, each over its column's pixels: the curve's heights are
+// whole face units by the response's own scale (see engine/response_scale.h)
+// and each column stands for one fixed frequency, so the scaled display
+// shows exactly the 1x curve, on the grid of the scaled face.
 #pragma once
 
 #include <cstdint>

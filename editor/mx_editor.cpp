@@ -28,18 +28,49 @@ MxEditor::~MxEditor() {
 }
 
 int MxEditor::width() const {
-    return (int)background->getWidth();
+    return (int)scale.toPixels(background->getWidth());
 }
 
 int MxEditor::height() const {
-    return (int)background->getHeight();
+    return (int)scale.toPixels(background->getHeight());
+}
+
+bool MxEditor::setScaleFactor(double factor) {
+    const std::optional<ContentScale> asked = ContentScale::fromFactor(factor);
+    if (!asked) return false;
+    if (*asked == scale) return true;
+    CBitmap* face = new CBitmap(kFaceBitmap, *asked);
+    if (!face->isLoaded()) {
+        face->forget();
+        return false;
+    }
+    // The controls are built from the effect at each opening, so closing
+    // and opening again at the new scale shows the same values.
+    const bool wasOpen = isOpen();
+    void* parent = openedIn;
+    if (wasOpen) close();
+    CBitmap* previousFace = background;
+    const ContentScale previous = scale;
+    background = face;
+    scale = *asked;
+    if (wasOpen && !open(parent)) {
+        background = previousFace;
+        scale = previous;
+        face->forget();
+        if (open(parent)) refreshControls();
+        return false;
+    }
+    previousFace->forget();
+    if (wasOpen) refreshControls();
+    return true;
 }
 
 bool MxEditor::open(void* systemWindow) {
     // A second open without a close replaces the first window.
     if (frame) close();
+    openedIn = systemWindow;
     frame = new CFrame(CRect(0, 0, background->getWidth(), background->getHeight()), systemWindow,
-                       this);
+                       this, scale);
     if (!frame->hasWindow()) {
         // The host's window got no window of ours: nothing is left open.
         delete frame;
@@ -142,10 +173,10 @@ void MxEditor::buildControls() {
     controlsBuilt.store(1, std::memory_order_relaxed);
     frame->setBackground(background);
 
-    smallHandle = new CBitmap(kSmallHandleBitmap);
-    largeHandle = new CBitmap(kLargeHandleBitmap);
-    rockerBitmap = new CBitmap(kRockerBitmap);
-    switchBitmap = new CBitmap(kSwitchBitmap);
+    smallHandle = new CBitmap(kSmallHandleBitmap, scale);
+    largeHandle = new CBitmap(kLargeHandleBitmap, scale);
+    rockerBitmap = new CBitmap(kRockerBitmap, scale);
+    switchBitmap = new CBitmap(kSwitchBitmap, scale);
     for (CBitmap* bitmap : {smallHandle, largeHandle, rockerBitmap, switchBitmap})
         bitmap->setTransparentColor(layout::transparentWhite);
 

@@ -2,6 +2,10 @@
 // menus, two value displays, two pairs of type arrows, two on/off buttons,
 // seven momentary buttons and the frequency-response view.
 //
+// It draws at a content scale of 1, 1.5 or 2 (setScaleFactor): the controls
+// keep their 1x layout in face units, the window has the face's size at the
+// scale, and the artwork and the font are those made for it.
+//
 // A format's editor glue creates it once, with the effect, and deletes it
 // with the effect; the host opens and closes the window any number of times
 // in between, and the controls exist only while it is open. The editor keeps
@@ -22,6 +26,7 @@
 #include "editor/c_scope.h"
 #include "editor/controls_gate.h"
 #include "editor/effect_controller.h"
+#include "gui/content_scale.h"
 #include "gui/frame_owner.h"
 #include "gui/vstgui.h"
 
@@ -34,9 +39,19 @@ public:
     MxEditor(const MxEditor&) = delete;
     MxEditor& operator=(const MxEditor&) = delete;
 
-    // The window's size in pixels: the face's.
+    // The window's size in pixels: the face's at the scale (778 x 167 at 1,
+    // 1167 x 251 at 1.5 with halves rounded up, 1556 x 334 at 2).
     int width() const;
     int height() const;
+
+    // Draws at factor 1, 1.5 or 2 from the next opening on; while open, the
+    // window is rebuilt at the new size in the same parent, its controls
+    // showing the same values. Any other factor is refused (false), as is a
+    // factor whose artwork is missing or whose window cannot be made (the
+    // editor then stays at its scale, open as it was); the scale is
+    // unchanged then. User-interface thread.
+    bool setScaleFactor(double factor);
+    double scaleFactor() const { return scale.factor(); }
 
     // Builds the frame in systemWindow (an HWND, an X11 window id, or null
     // for a frame in memory only) and every control from the effect's
@@ -120,6 +135,8 @@ public:
 private:
     bool controlsUsable() const { return controlsBuilt.load(std::memory_order_relaxed) && frame; }
     void buildControls();
+    // What idle shows of the effect: the response curve and the programs.
+    void refreshControls();
     void addKnob(CKnob*& knob, const CRect& size, long tag, CBitmap* handle);
     COptionMenu* addMenu(const CRect& size, long tag, const CColor& color, long itemsPerColumn);
     CParamDisplay* addDisplay(const CRect& size, const CColor& color, float value,
@@ -134,8 +151,10 @@ private:
     FileChooser& fileChooser();
 
     EffectController& effect;
-    CFrame* frame = nullptr;  // the window's content, while it is open
-    ControlsGate gate;        // open while the controls may be used from any thread
+    CFrame* frame = nullptr;   // the window's content, while it is open
+    void* openedIn = nullptr;  // the host's window of the last open
+    ContentScale scale;        // of the face, the bitmaps and the frame
+    ControlsGate gate;         // open while the controls may be used from any thread
     WebPageOpener pageOpener;
     FileChooser* chooserOverride = nullptr;
     std::unique_ptr<FileChooser> systemChooser;

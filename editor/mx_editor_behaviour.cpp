@@ -139,17 +139,20 @@ void MxEditor::setParameter(int index) {
 }
 
 void MxEditor::idle() {
-    if (controlsUsable()) {
-        if (scope) {
-            effect.getResponse(scope->columnHeights, layout::scopeColumns);
-            scope->redraw();
-        }
-        if (programMenu) {
-            refreshProgramNames();
-            programMenu->setValue((float)effect.currentProgram());
-        }
-    }
+    refreshControls();
     if (frame) frame->idle();
+}
+
+void MxEditor::refreshControls() {
+    if (!controlsUsable()) return;
+    if (scope) {
+        effect.getResponse(scope->columnHeights, layout::scopeColumns);
+        scope->redraw();
+    }
+    if (programMenu) {
+        refreshProgramNames();
+        programMenu->setValue((float)effect.currentProgram());
+    }
 }
 
 bool MxEditor::onWheel(float distance) {

@@ -1,8 +1,10 @@
 #include "gui/draw_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gui/font_data.h"
+#include "gui/frame.h"
 
 namespace {
 
@@ -12,17 +14,46 @@ uint8_t mix(unsigned dst, unsigned src, unsigned weight) {
 
 }  // namespace
 
-CDrawContext::CDrawContext(PixelSurface* surface, CFrame* owner) : target(surface), frame(owner) {
+CDrawContext::CDrawContext(PixelSurface* surface, CFrame* owner)
+    : target(surface), frame(owner), scale(owner ? owner->getScale() : ContentScale()) {
     resetClipRect();
 }
 
 void CDrawContext::resetClipRect() {
-    clip = target ? target->bounds() : CRect();
+    // The whole surface, in face units: at a scale, every face unit that has
+    // a pixel on it (what lies beyond is cut at the surface's edge).
+    if (!target)
+        clip = CRect();
+    else if (scale.isOne())
+        clip = target->bounds();
+    else
+        clip = CRect(0, 0, scale.toFace(target->width()) + 1, scale.toFace(target->height()) + 1);
+}
+
+CCoord CDrawContext::surfaceX(CCoord x) const {
+    return scale.toPixels(x + offset.h + faceOrigin.h) - scale.toPixels(faceOrigin.h);
+}
+
+CCoord CDrawContext::surfaceY(CCoord y) const {
+    return scale.toPixels(y + offset.v + faceOrigin.v) - scale.toPixels(faceOrigin.v);
+}
+
+float CDrawContext::surfaceXf(float x) const {
+    return (x + (float)(offset.h + faceOrigin.h)) * scale.factorF() -
+           (float)scale.toPixels(faceOrigin.h);
+}
+
+float CDrawContext::surfaceYf(float y) const {
+    return (y + (float)(offset.v + faceOrigin.v)) * scale.factorF() -
+           (float)scale.toPixels(faceOrigin.v);
+}
+
+CRect CDrawContext::toSurface(const CRect& rect) const {
+    return {surfaceX(rect.left), surfaceY(rect.top), surfaceX(rect.right), surfaceY(rect.bottom)};
 }
 
 CRect CDrawContext::clipInSurface() const {
-    CRect r = clip;
-    r.offset(offset.h, offset.v);
+    CRect r = toSurface(clip);
     if (target) r.bound(target->bounds());
     return r;
 }
@@ -41,13 +72,12 @@ void CDrawContext::blendPixel(CCoord sx, CCoord sy, const CColor& color, unsigne
 }
 
 void CDrawContext::plot(CCoord x, CCoord y, const CColor& color) {
-    const CRect area = clipInSurface();
-    // A wider line is a square pen of lineWidth pixels, its top-left on the point.
-    for (CCoord dy = 0; dy < lineWidth; ++dy)
-        for (CCoord dx = 0; dx < lineWidth; ++dx) {
-            const CPoint s(x + dx + offset.h, y + dy + offset.v);
-            if (area.pointInside(s)) blendPixel(s.h, s.v, color, 255);
-        }
+    // A wider line is a square pen of lineWidth face units, its top-left on
+    // the point; each unit is its pixels at the scale.
+    CRect block = toSurface(CRect(x, y, x + lineWidth, y + lineWidth));
+    block.bound(clipInSurface());
+    for (CCoord sy = block.top; sy < block.bottom; ++sy)
+        for (CCoord sx = block.left; sx < block.right; ++sx) blendPixel(sx, sy, color, 255);
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
@@ -83,8 +113,7 @@ void CDrawContext::drawLines(const CPoint* points, long numberOfLines) {
 void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
     if (!target || rect.isEmpty()) return;
     if (style != kDrawStroked) {
-        CRect area = rect;
-        area.offset(offset.h, offset.v);
+        CRect area = toSurface(rect);
         area.bound(clipInSurface());
         for (CCoord y = area.top; y < area.bottom; ++y)
             for (CCoord x = area.left; x < area.right; ++x) blendPixel(x, y, fillColor, 255);
@@ -104,6 +133,10 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
 
 void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     if (!target || rect.isEmpty()) return;
+    if (!scale.isOne()) {
+        drawEllipseScaled(rect, style);
+        return;
+    }
     // A pixel belongs to the ellipse when its centre lies inside; the outline
     // is the inside pixels with a 4-neighbour outside.
     const double cx = (rect.left + rect.right) / 2.0, cy = (rect.top + rect.bottom) / 2.0;
@@ -123,6 +156,31 @@ void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
         }
 }
 
+void CDrawContext::drawEllipseScaled(const CRect& rect, CDrawStyle style) {
+    // The same rule on the surface's pixels: the outline is the inside
+    // pixels with a pixel outside within the line's width at the scale.
+    const CRect box = toSurface(rect);
+    const CCoord width = std::max<CCoord>(1, scale.toPixels(lineWidth));
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = box.width() / 2.0, ry = box.height() / 2.0;
+    if (rx <= 0 || ry <= 0) return;
+    auto inside = [&](CCoord x, CCoord y) {
+        const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+        return u * u + v * v <= 1.0;
+    };
+    CRect area = box;
+    area.bound(clipInSurface());
+    for (CCoord y = area.top; y < area.bottom; ++y)
+        for (CCoord x = area.left; x < area.right; ++x) {
+            if (!inside(x, y)) continue;
+            const bool edge = !inside(x - width, y) || !inside(x + width, y) ||
+                              !inside(x, y - width) || !inside(x, y + width);
+            if (style != kDrawStroked && !(edge && style == kDrawFilledAndStroked))
+                blendPixel(x, y, fillColor, 255);
+            if (style != kDrawFilled && edge) blendPixel(x, y, frameColor, 255);
+        }
+}
+
 void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     if (!target) return;
     const CCoord saved = lineWidth;
@@ -133,18 +191,30 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
 
 CColor CDrawContext::getPoint(const CPoint& point) const {
     if (!target) return kBlackCColor;
-    return target->color(point.h + offset.h, point.v + offset.v);
+    return target->color(surfaceX(point.h), surfaceY(point.v));
 }
 
 void CDrawContext::setFont(CFont fontID, long /*size*/, long /*style*/) {
     font = fontID;
 }
 
-CCoord CDrawContext::getStringWidth(const char* text) {
+namespace {
+
+CCoord widthIn(const guifont::FontTable& font, const char* text) {
     CCoord width = 0;
     if (!text) return 0;
-    for (const char* c = text; *c; ++c) width += guifont::glyphFor((unsigned char)*c).advance;
+    for (const char* c = text; *c; ++c) width += guifont::glyphFor(font, (unsigned char)*c).advance;
     return width;
+}
+
+}  // namespace
+
+CCoord CDrawContext::getStringWidth(const char* text) {
+    return widthIn(guifont::kFont1x, text);
+}
+
+CCoord CDrawContext::stringWidthInPixels(const char* text) const {
+    return widthIn(guifont::fontForScale(scale.index()), text);
 }
 
 void CDrawContext::drawString(const char* text, const CRect& rect, bool opaque,
@@ -152,27 +222,29 @@ void CDrawContext::drawString(const char* text, const CRect& rect, bool opaque,
     if (!target || rect.isEmpty()) return;
     if (opaque) drawRect(rect, kDrawFilled);
     if (!text) return;
-    const CCoord width = getStringWidth(text);
-    CCoord penX = rect.left;
+    // Laid out on the surface's pixels of rect, with the font of the scale.
+    const guifont::FontTable& table = guifont::fontForScale(scale.index());
+    const CRect box = toSurface(rect);
+    const CCoord width = widthIn(table, text);
+    CCoord penX = box.left;
     if (hAlign == kCenterText)
-        penX = rect.left + (rect.width() - width) / 2;
+        penX = box.left + (box.width() - width) / 2;
     else if (hAlign == kRightText)
-        penX = rect.right - width;
-    const CCoord baseline = rect.top + (rect.height() + guifont::kFontMetrics.capHeight) / 2;
+        penX = box.right - width;
+    const CCoord baseline = box.top + (box.height() + table.metrics.capHeight) / 2;
 
-    CRect area = rect;
-    area.offset(offset.h, offset.v);
+    CRect area = box;
     area.bound(clipInSurface());
     for (const char* c = text; *c; ++c) {
-        const guifont::FontGlyph& g = guifont::glyphFor((unsigned char)*c);
-        const CCoord gx = penX + g.left + offset.h, gy = baseline - g.top + offset.v;
+        const guifont::FontGlyph& g = guifont::glyphFor(table, (unsigned char)*c);
+        const CCoord gx = penX + g.left, gy = baseline - g.top;
         for (CCoord y = 0; y < g.height; ++y) {
             const CCoord sy = gy + y;
             if (sy < area.top || sy >= area.bottom) continue;
             for (CCoord x = 0; x < g.width; ++x) {
                 const CCoord sx = gx + x;
                 if (sx < area.left || sx >= area.right) continue;
-                blendPixel(sx, sy, fontColor, guifont::kFontCoverage[g.offset + y * g.width + x]);
+                blendPixel(sx, sy, fontColor, table.coverage[g.offset + y * g.width + x]);
             }
         }
         penX += g.advance;

@@ -1,12 +1,19 @@
 // Draws into a pixel surface: lines, rectangles, ellipses, points and text in
-// the toolkit font. All coordinates are the context's (offset is added to reach
-// the surface); everything is limited to the clip rectangle.
+// the toolkit font. All coordinates are the context's, in face units (offset
+// is added to reach the surface); everything is limited to the clip rectangle.
+//
+// At a content scale above 1 (the owner frame's) a face unit covers the
+// pixels ContentScale gives it: rectangles, lines and points paint whole face
+// units, ellipses are rasterised at the scale, and text is drawn with the
+// font rasterised for the scale, placed in the field's scaled pixels. At
+// scale 1 the face unit is the pixel.
 //
 // Lines follow the toolkit's end-point rule: a line covers its start point and
 // every pixel up to, but not including, its end point, so lineTo(p) then
 // lineTo(q) paints p exactly once.
 #pragma once
 
+#include "gui/content_scale.h"
 #include "gui/geometry.h"
 #include "gui/pixel_surface.h"
 #include "gui/toolkit_types.h"
@@ -15,7 +22,8 @@ class CFrame;
 
 class CDrawContext {
 public:
-    // surface must outlive the context; frame may be null.
+    // surface must outlive the context; frame may be null. The context draws
+    // at the frame's scale (1 without a frame).
     explicit CDrawContext(PixelSurface* surface, CFrame* owner = nullptr);
     virtual ~CDrawContext() = default;
 
@@ -45,8 +53,10 @@ public:
     void setFont(CFont fontID, long size = 0, long style = 0);
     CFont getFont() const { return font; }
 
-    // Width in pixels of text in the toolkit font.
+    // Width in pixels of text in the toolkit font at scale 1.
     static CCoord getStringWidth(const char* text);
+    // Width in pixels of text in the font of the context's scale.
+    CCoord stringWidthInPixels(const char* text) const;
     // Text in the font colour, centred vertically on its capitals in rect and
     // aligned horizontally as asked; nothing outside rect is touched. With
     // opaque the rectangle is first filled with the fill colour.
@@ -59,6 +69,18 @@ public:
     void resetClipRect();
     CRect clipInSurface() const;
 
+    // The scale the context draws at, and where its coordinates land on the
+    // surface: the surface's pixels of a context rectangle, the surface
+    // pixel column or row of a context coordinate, and (continuous) the
+    // surface position of a context point.
+    ContentScale getScale() const { return scale; }
+    void setScale(ContentScale value) { scale = value; }
+    CRect toSurface(const CRect& rect) const;
+    CCoord surfaceX(CCoord x) const;
+    CCoord surfaceY(CCoord y) const;
+    float surfaceXf(float x) const;
+    float surfaceYf(float y) const;
+
     CFrame* getFrame() const { return frame; }
     PixelSurface& surface() { return *target; }
     const PixelSurface& surface() const { return *target; }
@@ -68,6 +90,7 @@ public:
 protected:
     void plot(CCoord x, CCoord y, const CColor& color);  // context coordinates
     void blendPixel(CCoord sx, CCoord sy, const CColor& color, unsigned coverage);
+    void drawEllipseScaled(const CRect& rect, CDrawStyle style);
 
     PixelSurface* target;
     CFrame* frame;
@@ -78,4 +101,8 @@ protected:
     CColor fillColor = kWhiteCColor;
     CColor fontColor = kWhiteCColor;
     CFont font = kSystemFont;
+    // Face position of the surface's top-left pixel: an offscreen picture
+    // drawn for a place in the frame keeps the frame's pixel grid there.
+    CPoint faceOrigin;
+    ContentScale scale;
 };

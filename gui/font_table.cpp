@@ -5,10 +5,10 @@
 
 namespace guifont {
 
-const FontMetrics kFontMetrics = {11, 10, 3, 8};
+namespace {
 
-// code, advance, left, top, width, height, offset into kFontCoverage
-const FontGlyph kFontGlyphs[kFontGlyphCount] = {
+// code, advance, left, top, width, height, offset into coverage
+const FontGlyph glyphs[kFontGlyphCount] = {
     {32, 3, 0, 0, 0, 0, 0},
     {33, 3, 1, 8, 2, 8, 0},
     {34, 4, 0, 8, 4, 3, 16},
@@ -202,7 +202,7 @@ const FontGlyph kFontGlyphs[kFontGlyphCount] = {
     {255, 6, 0, 8, 6, 10, 8939},
 };
 
-const unsigned char kFontCoverage[8999] = {
+const unsigned char coverage[8999] = {
     253, 12, 246, 5, 238, 0, 226, 0, 213, 0, 104, 0, 24, 0, 255, 8, 131, 109, 135, 104,
     119, 98, 123, 91, 46, 37, 48, 34, 0, 0, 152, 0, 76, 76, 0, 0, 15, 136, 0, 129,
     22, 0, 102, 179, 187, 152, 213, 152, 9, 0, 116, 39, 0, 152, 0, 0, 0, 152, 3, 20,
@@ -655,6 +655,8 @@ const unsigned char kFontCoverage[8999] = {
     0, 0, 0, 202, 88, 0, 0, 0, 34, 216, 5, 0, 0, 123, 208, 58, 0, 0, 0,
 };
 
-const int kFontCoverageSize = 8999;
+}  // namespace
+
+const FontTable kFont1x = {{11, 10, 3, 8}, glyphs, coverage, 8999};
 
 }  // namespace guifont

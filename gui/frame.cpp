@@ -8,11 +8,13 @@
 #include "gui/option_menu.h"
 #include "gui/view.h"
 
-CFrame::CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor)
+CFrame::CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor,
+               ContentScale contentScale)
     : size(frameSize),
+      scale(contentScale),
       systemWindow(parentWindow),
       editor(ownerEditor),
-      pixels(frameSize.width(), frameSize.height()) {
+      pixels(contentScale.toPixels(frameSize.width()), contentScale.toPixels(frameSize.height())) {
     // The surface must exist before the window does: the window shows it.
     // Without a parent the frame draws in memory; a parent that gets no
     // window leaves the frame without one (hasWindow answers false).
@@ -74,7 +76,7 @@ void CFrame::setBackground(CBitmap* bitmap) {
     if (bitmap) bitmap->remember();
     if (background) background->forget();
     background = bitmap;
-    invalidate(pixels.bounds());
+    invalidate(faceBounds());
 }
 
 void CFrame::drawBeneath(CDrawContext& context, const CView* view, const CRect& area) {
@@ -104,10 +106,10 @@ void CFrame::drawOne(CDrawContext& context, CView* view) {
 void CFrame::draw() {
     CDrawContext context(&pixels, this);
     for (CView* view : views) view->takeDirty();
-    drawBeneath(context, nullptr, pixels.bounds());
+    drawBeneath(context, nullptr, faceBounds());
     for (CView* view : views)
         if (view->isVisible()) drawOne(context, view);
-    present(pixels.bounds());
+    present(faceBounds());
 }
 
 void CFrame::drawView(CView* view) {
@@ -116,7 +118,7 @@ void CFrame::drawView(CView* view) {
     if (!view->isVisible()) return;
     CDrawContext context(&pixels, this);
     CRect area = view->getViewSize();
-    area.bound(pixels.bounds());
+    area.bound(faceBounds());
     if (area.isEmpty()) return;
     if (view->getTransparency()) drawBeneath(context, view, area);
     drawOne(context, view);
@@ -125,7 +127,7 @@ void CFrame::drawView(CView* view) {
 
 void CFrame::invalidate(const CRect& requested) {
     CRect area = requested;
-    area.bound(pixels.bounds());
+    area.bound(faceBounds());
     if (area.isEmpty()) return;
     CDrawContext context(&pixels, this);
     drawBeneath(context, nullptr, area);
@@ -139,7 +141,7 @@ void CFrame::invalidate(const CRect& requested) {
 }
 
 void CFrame::present(const CRect& area) {
-    if (platform) platform->present(area);
+    if (platform) platform->present(CRect(scale.toPixels(area)).bound(pixels.bounds()));
 }
 
 void CFrame::redrawDirty() {
@@ -154,8 +156,9 @@ void CFrame::idle() {
     redrawDirty();
 }
 
-void CFrame::onMouseDown(CPoint where, long buttons) {
-    lastMouse = where;
+void CFrame::onMouseDown(CPoint pixel, long buttons) {
+    lastMouse = pixel;
+    CPoint where = scale.toFace(pixel);
     if (mouseView) return;  // a second button while dragging changes nothing
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         CView* view = *it;
@@ -173,9 +176,10 @@ void CFrame::onMouseDown(CPoint where, long buttons) {
     redrawDirty();
 }
 
-void CFrame::onMouseMoved(CPoint where, long buttons) {
-    lastMouse = where;
+void CFrame::onMouseMoved(CPoint pixel, long buttons) {
+    lastMouse = pixel;
     if (!mouseView) return;
+    CPoint where = scale.toFace(pixel);
     mouseView->onMouseMoved(where, buttons);
     redrawDirty();
 }
@@ -186,10 +190,11 @@ void CFrame::releaseMouse() {
     if (platform) platform->setMouseCapture(false);
 }
 
-void CFrame::onMouseUp(CPoint where, long buttons) {
-    lastMouse = where;
+void CFrame::onMouseUp(CPoint pixel, long buttons) {
+    lastMouse = pixel;
     CView* view = mouseView;
     if (!view) return;
+    CPoint where = scale.toFace(pixel);
     releaseMouse();
     view->onMouseUp(where, buttons);
     redrawDirty();
@@ -199,8 +204,9 @@ void CFrame::cancelMouse() {
     if (mouseView) onMouseUp(lastMouse, 0);
 }
 
-bool CFrame::onWheel(CPoint where, float distance, long buttons) {
-    lastMouse = where;
+bool CFrame::onWheel(CPoint pixel, float distance, long buttons) {
+    lastMouse = pixel;
+    const CPoint where = scale.toFace(pixel);
     bool taken = false;
     for (auto it = views.rbegin(); it != views.rend() && !taken; ++it) {
         CView* view = *it;
@@ -214,7 +220,11 @@ bool CFrame::onWheel(CPoint where, float distance, long buttons) {
 void CFrame::openPopupMenu(CView* owner, const PopupMenuRequest& request) {
     if (!platform || !isChild(owner) || menuOwner) return;
     menuOwner = owner;
-    platform->openPopupMenu(request);
+    // The platform places the menu below the field's pixels in the window.
+    PopupMenuRequest shown = request;
+    shown.field = scale.toPixels(request.field);
+    shown.scale = scale.factor();
+    platform->openPopupMenu(shown);
 }
 
 void CFrame::popupMenuClosed(int choice) {

@@ -2,11 +2,16 @@
 // bitmap into its pixel surface, routes mouse input to them, and redraws the
 // views marked dirty on every idle call. It lives from the editor's open to
 // its close; deleting it deletes every view it holds.
+//
+// The views are laid out in face units; the frame draws them at its content
+// scale into a surface (and window) of the scaled size, and maps the window's
+// pixels of mouse input back to face units (see ContentScale).
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "gui/content_scale.h"
 #include "gui/geometry.h"
 #include "gui/pixel_surface.h"
 #include "gui/platform/platform_window.h"
@@ -22,7 +27,9 @@ public:
     // systemWindow: the host's window to live in (null: headless, memory only).
     // When no window can be made in it, hasWindow answers false and the
     // frame shows nothing.
-    CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor);
+    // frameSize is in face units; the window is frameSize at scale.
+    CFrame(const CRect& frameSize, void* parentWindow, FrameOwner* ownerEditor,
+           ContentScale scale = ContentScale());
     ~CFrame();
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
@@ -46,12 +53,13 @@ public:
     // Draws one view now (with what lies beneath it when it is transparent)
     // and shows its rectangle.
     void drawView(CView* view);
-    // Redraws everything within area.
+    // Redraws everything within area (face units).
     void invalidate(const CRect& area);
     // Window-system events, then every view marked dirty is drawn.
     void idle();
 
-    // Mouse input from the platform layer, in window coordinates.
+    // Mouse input from the platform layer, in window pixels (mapped to face
+    // units for the views).
     void onMouseDown(CPoint where, long buttons);
     void onMouseMoved(CPoint where, long buttons);
     void onMouseUp(CPoint where, long buttons);
@@ -69,6 +77,7 @@ public:
     void doIdleStuff();
 
     FrameOwner* getEditor() const { return editor; }
+    ContentScale getScale() const { return scale; }
     void* getSystemWindow() const { return systemWindow; }
     const CRect& getViewSize() const { return size; }
     PixelSurface& surface() { return pixels; }
@@ -76,16 +85,19 @@ public:
     PlatformWindow* getPlatformWindow() const { return platform.get(); }
     // False when the host's window got no window of ours.
     bool hasWindow() const { return platform != nullptr; }
+    // In window pixels, as the platform gave it.
     CPoint getLastMousePosition() const { return lastMouse; }
 
 private:
     void drawBeneath(CDrawContext& context, const CView* view, const CRect& area);
     void drawOne(CDrawContext& context, CView* view);
-    void present(const CRect& area);
+    void present(const CRect& area);  // area in face units
+    CRect faceBounds() const { return {0, 0, size.width(), size.height()}; }
     void redrawDirty();
     void releaseMouse();  // the drag ends without a release event for the view
 
     CRect size;
+    ContentScale scale;
     void* systemWindow;
     FrameOwner* editor;
     PixelSurface pixels;

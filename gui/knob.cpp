@@ -84,10 +84,9 @@ void CKnob::draw(CDrawContext* context) {
     valueToPoint(shown, x, y);
     if (!std::isfinite(x) || !std::isfinite(y)) valueToPoint(shown > vmax ? vmax : vmin, x, y);
     if (handle) {
-        const CCoord w = handle->getWidth(), h = handle->getHeight();
-        const CCoord left = nearestPixel(x - (float)w / 2.0f);
-        const CCoord top = nearestPixel(y - (float)h / 2.0f);
-        handle->drawTransparent(context, CRect(left, top, left + w, top + h));
+        // Placed on the context's pixels: at a scale the handle's centre
+        // follows the value more finely than whole face units.
+        handle->drawTransparentCentred(context, x, y);
     } else {
         const CPoint centre(size.left + size.width() / 2, size.top + size.height() / 2);
         const CPoint tip(nearestPixel(x), nearestPixel(y));

@@ -1,23 +1,37 @@
 #include "gui/offscreen_context.h"
 
+namespace {
+
+CCoord span(ContentScale scale, CCoord origin, CCoord length) {
+    return scale.toPixels(origin + length) - scale.toPixels(origin);
+}
+
+}  // namespace
+
 COffscreenContext::COffscreenContext(CFrame* owner, CCoord width, CCoord height,
-                                     const CColor& backgroundColor)
+                                     const CColor& backgroundColor, const CPoint& origin)
     : CDrawContext(nullptr, owner),
+      faceWidth(width),
+      faceHeight(height),
       ownSurface(
-          width, height,
+          span(scale, origin.h, width), span(scale, origin.v, height),
           packPixel({backgroundColor.red, backgroundColor.green, backgroundColor.blue, 255})) {
     target = &ownSurface;
+    faceOrigin = origin;
     resetClipRect();
 }
 
 void COffscreenContext::copyFrom(CDrawContext* destination, const CRect& destRect,
                                  const CPoint& sourceOffset) {
     if (!destination || destRect.isEmpty()) return;
-    CRect area = destRect;
-    area.offset(destination->offset.h, destination->offset.v);
-    const CCoord dx = sourceOffset.h - area.left, dy = sourceOffset.v - area.top;
-    CRect source(sourceOffset.h, sourceOffset.v, sourceOffset.h + destRect.width(),
-                 sourceOffset.v + destRect.height());
+    CRect area = destination->toSurface(destRect);
+    // The source point on this surface (its own offset left out).
+    const CCoord sourceX =
+        scale.toPixels(sourceOffset.h + faceOrigin.h) - scale.toPixels(faceOrigin.h);
+    const CCoord sourceY =
+        scale.toPixels(sourceOffset.v + faceOrigin.v) - scale.toPixels(faceOrigin.v);
+    const CCoord dx = sourceX - area.left, dy = sourceY - area.top;
+    CRect source(sourceX, sourceY, sourceX + area.width(), sourceY + area.height());
     source.bound(ownSurface.bounds());
     source.offset(-dx, -dy);
     area.bound(source);

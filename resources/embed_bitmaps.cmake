@@ -1,11 +1,11 @@
 # Writes a C++ source holding the bitmap files as byte arrays, found by their
-# resource number (the first three characters of the file name).
+# resource number (the digits before the first underscore of the file name).
 #   cmake -DBITMAP_DIR=<dir> -DNAMES=<a,b,...> -DOUTPUT=<file.cpp> -P embed_bitmaps.cmake
 set(text "// Generated at build time from resources/bmp; do not edit.\n#include \"gui/embedded_resources.h\"\n\nnamespace {\n\n")
 set(table "")
 string(REPLACE "," ";" NAMES "${NAMES}")
 foreach(name IN LISTS NAMES)
-  string(SUBSTRING "${name}" 0 3 id)
+  string(REGEX MATCH "^[0-9]+" id "${name}")
   file(READ "${BITMAP_DIR}/${name}.bmp" hex HEX)
   string(LENGTH "${hex}" hexLength)
   math(EXPR size "${hexLength} / 2")

@@ -19,8 +19,9 @@ struct PopupMenuEntry {
 };
 
 struct PopupMenuRequest {
-    CRect field;  // the menu's field in window coordinates; the menu opens below it
+    CRect field;  // the menu's field in window pixels; the menu opens below it
     std::vector<PopupMenuEntry> entries;
+    double scale = 1.0;  // the window's content scale: a menu drawn by the toolkit follows it
 };
 
 class PlatformWindow {

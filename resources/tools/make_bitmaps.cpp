@@ -1,12 +1,19 @@
 // Draws the editor's five bitmaps and writes them as Windows BMP files:
 //
-//   make_bitmaps <font directory> <output directory>
+//   make_bitmaps <font directory> <output directory> [1 | 1.5 | 2]
 //
 //   128_face.bmp          778 x 167, 24-bit: the whole window face
 //   129_handle_small.bmp    7 x 7,   8-bit palette: handle of the small knobs
 //   130_handle_large.bmp    9 x 9,   8-bit palette: handle of the Cutoff knob
 //   131_type_arrows.bmp    21 x 96,  8-bit palette: three frames of 32 rows
 //   132_switch.bmp         15 x 28,  8-bit palette: two frames of 14 rows
+//
+// At scale 1.5 or 2 the same pictures are drawn at that many pixels per face
+// unit (every shape, line and text size multiplied, text rasterised at the
+// scaled size), numbered 1000 or 2000 above the 1x ones: 1128_face_1.5x.bmp
+// (1167 x 251) ... 2132_switch_2x.bmp. A face edge at x lies on the pixel
+// edge floor(x * scale + 1/2), the toolkit's rule, so that the fields, frames
+// and knob bodies the toolkit draws over the face meet its pixels exactly.
 //
 // Pure white (255, 255, 255) is the transparent colour, so the face never uses
 // it, and the frames of the arrows and switches are white wherever they do not
@@ -30,6 +37,24 @@
 #include <vector>
 
 namespace {
+
+// ----------------------------------------------------------------- scale ----
+
+// Pixels per face unit, in halves: 2, 3 or 4 (1, 1.5, 2).
+int gHalves = 2;
+
+float scale() {
+    return static_cast<float>(gHalves) / 2.0f;
+}
+// A continuous face coordinate or length on the canvas (exact at scale 1).
+float sc(float v) {
+    return v * scale();
+}
+// The canvas pixel edge of face edge v: floor(v * scale + 1/2).
+int px(int v) {
+    const int twice = gHalves * v + 1;
+    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+}
 
 // ---------------------------------------------------------------- canvas ----
 
@@ -66,11 +91,14 @@ struct Canvas {
     }
 };
 
-// Paints every pixel of the box whose centre is inside the shape given by a
-// signed distance (negative inside), with one pixel of anti-aliasing.
-void paint(Canvas& c, float x0, float y0, float x1, float y1,
+// Paints every pixel of the box (face units) whose centre is inside the
+// shape given by a signed distance in canvas pixels (negative inside), with
+// one pixel of anti-aliasing. The shapes below take face units and measure
+// on the canvas.
+void paint(Canvas& c, float fx0, float fy0, float fx1, float fy1,
            const std::function<float(float, float)>& distance,
            const std::function<Rgb(float, float)>& color, float opacity = 1.0f) {
+    const float x0 = sc(fx0), y0 = sc(fy0), x1 = sc(fx1), y1 = sc(fy1);
     for (int y = std::max(0, (int)std::floor(y0) - 1); y < std::min(c.h, (int)std::ceil(y1) + 1);
          ++y)
         for (int x = std::max(0, (int)std::floor(x0) - 1);
@@ -84,12 +112,14 @@ void paint(Canvas& c, float x0, float y0, float x1, float y1,
 std::function<Rgb(float, float)> solid(Rgb c) {
     return [c](float, float) { return c; };
 }
-std::function<Rgb(float, float)> vertical(Rgb top, Rgb bottom, float y0, float y1) {
+std::function<Rgb(float, float)> vertical(Rgb top, Rgb bottom, float fy0, float fy1) {
+    const float y0 = sc(fy0), y1 = sc(fy1);
     return [=](float, float y) { return mix(top, bottom, clamp01((y - y0) / (y1 - y0))); };
 }
 
 // Rounded rectangle x0..x1, y0..y1 (continuous coordinates) with radius r.
-std::function<float(float, float)> roundRect(float x0, float y0, float x1, float y1, float r) {
+std::function<float(float, float)> roundRect(float fx0, float fy0, float fx1, float fy1, float fr) {
+    const float x0 = sc(fx0), y0 = sc(fy0), x1 = sc(fx1), y1 = sc(fy1), r = sc(fr);
     return [=](float px, float py) {
         const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
         const float hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
@@ -98,15 +128,18 @@ std::function<float(float, float)> roundRect(float x0, float y0, float x1, float
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
     };
 }
-std::function<float(float, float)> circle(float cx, float cy, float r) {
+std::function<float(float, float)> circle(float fcx, float fcy, float fr) {
+    const float cx = sc(fcx), cy = sc(fcy), r = sc(fr);
     return [=](float px, float py) { return std::hypot(px - cx, py - cy) - r; };
 }
-std::function<float(float, float)> ring(float cx, float cy, float r, float halfWidth) {
+std::function<float(float, float)> ring(float fcx, float fcy, float fr, float fHalfWidth) {
+    const float cx = sc(fcx), cy = sc(fcy), r = sc(fr), halfWidth = sc(fHalfWidth);
     return
         [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - halfWidth; };
 }
-std::function<float(float, float)> segment(float ax, float ay, float bx, float by,
-                                           float halfWidth) {
+std::function<float(float, float)> segment(float fax, float fay, float fbx, float fby,
+                                           float fHalfWidth) {
+    const float ax = sc(fax), ay = sc(fay), bx = sc(fbx), by = sc(fby), halfWidth = sc(fHalfWidth);
     return [=](float px, float py) {
         const float dx = bx - ax, dy = by - ay;
         const float t = clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
@@ -114,8 +147,9 @@ std::function<float(float, float)> segment(float ax, float ay, float bx, float b
     };
 }
 // Triangle a, b, c (signed distance, exact outside, approximate inside).
-std::function<float(float, float)> triangle(float ax, float ay, float bx, float by, float cx,
-                                            float cy) {
+std::function<float(float, float)> triangle(float fax, float fay, float fbx, float fby, float fcx,
+                                            float fcy) {
+    const float ax = sc(fax), ay = sc(fay), bx = sc(fbx), by = sc(fby), cx = sc(fcx), cy = sc(fcy);
     return [=](float px, float py) {
         const float xs[3] = {ax, bx, cx}, ys[3] = {ay, by, cy};
         float d = 1e9f, s = 1;
@@ -132,15 +166,22 @@ std::function<float(float, float)> triangle(float ax, float ay, float bx, float 
         return s * d;
     };
 }
-void fillRect(Canvas& c, int x0, int y0, int x1, int y1, Rgb color) {
+// Whole face pixels: a face rectangle, row or column covers the canvas
+// pixels between the edges px gives.
+void fillRect(Canvas& c, int fx0, int fy0, int fx1, int fy1, Rgb color) {
+    const int x0 = px(fx0), y0 = px(fy0), x1 = px(fx1), y1 = px(fy1);
     for (int y = std::max(0, y0); y < std::min(c.h, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(c.w, x1); ++x) c.at(x, y) = color;
 }
+void blendArea(Canvas& c, int fx0, int fy0, int fx1, int fy1, Rgb color, float a) {
+    for (int y = px(fy0); y < px(fy1); ++y)
+        for (int x = px(fx0); x < px(fx1); ++x) c.blend(x, y, color, a);
+}
 void hline(Canvas& c, int x0, int x1, int y, Rgb color, float a = 1) {
-    for (int x = x0; x < x1; ++x) c.blend(x, y, color, a);
+    blendArea(c, x0, y, x1, y + 1, color, a);
 }
 void vline(Canvas& c, int x, int y0, int y1, Rgb color, float a = 1) {
-    for (int y = y0; y < y1; ++y) c.blend(x, y, color, a);
+    blendArea(c, x, y0, x + 1, y1, color, a);
 }
 
 // ------------------------------------------------------------------ text ----
@@ -153,8 +194,39 @@ public:
             std::exit(1);
         }
     }
-    float width(const std::string& text, int size, float tracking = 0) {
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    // Width in face units of text at size (face units).
+    float width(const std::string& text, float size, float tracking = 0) {
+        return widthOnCanvas(text, sc(size), sc(tracking)) / scale();
+    }
+    // Text with its baseline at face row baseline, at size (face units).
+    // align: 0 left, 1 centre, 2 right of x.
+    void draw(Canvas& c, const std::string& text, float x, int baseline, float size, Rgb color,
+              int align = 0, float tracking = 0, float opacity = 1) {
+        drawOnCanvas(c, text, sc(x), px(baseline), sc(size), color, align, sc(tracking), opacity);
+    }
+
+    // Text turned a quarter counter-clockwise, reading upwards, centred on
+    // cx, cy (the middle of its line), in face units.
+    void drawUpwards(Canvas& c, const std::string& text, float fcx, float fcy, float fsize,
+                     Rgb color, float ftracking = 0) {
+        const float cx = sc(fcx), cy = sc(fcy), size = sc(fsize), tracking = sc(ftracking);
+        const int w = (int)std::ceil(widthOnCanvas(text, size, tracking)) + 4,
+                  h = (int)std::ceil(size * 2);
+        Canvas strip(w, h, rgb(0, 0, 0));
+        drawOnCanvas(strip, text, 2, (int)(size * 1.25f), size, rgb(255, 255, 255), 0, tracking);
+        const int x0 = (int)std::round(cx - static_cast<float>(h) / 2.0f),
+                  y0 = (int)std::round(cy - static_cast<float>(w) / 2.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.blend(x0 + y, y0 + (w - 1 - x), color, strip.get(x, y).r);
+    }
+
+private:
+    // Sizes of any fraction: the em in 1/64 pixels at 72 dpi.
+    void setSize(float size) {
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64.0f)), 72, 72);
+    }
+    float widthOnCanvas(const std::string& text, float size, float tracking) {
+        setSize(size);
         float w = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_TARGET_LIGHT);
@@ -163,13 +235,12 @@ public:
         }
         return w;
     }
-    // align: 0 left, 1 centre, 2 right of x.
-    void draw(Canvas& c, const std::string& text, float x, int baseline, int size, Rgb color,
-              int align = 0, float tracking = 0, float opacity = 1) {
-        const float w = width(text, size, tracking);
+    void drawOnCanvas(Canvas& c, const std::string& text, float x, int baseline, float size,
+                      Rgb color, int align = 0, float tracking = 0, float opacity = 1) {
+        const float w = widthOnCanvas(text, size, tracking);
         float pen = align == 1 ? x - w / 2 : (align == 2 ? x - w : x);
         pen = std::round(pen);
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        setSize(size);
         for (const char ch : text) {
             FT_Load_Char(face, static_cast<unsigned char>(ch),
                          FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
@@ -187,21 +258,6 @@ public:
         }
     }
 
-    // Text turned a quarter counter-clockwise, reading upwards, centred on
-    // cx, cy (the middle of its line).
-    void drawUpwards(Canvas& c, const std::string& text, float cx, float cy, int size, Rgb color,
-                     float tracking = 0) {
-        const int w = (int)std::ceil(width(text, size, tracking)) + 4, h = size * 2;
-        Canvas strip(w, h, rgb(0, 0, 0));
-        draw(strip, text, 2, (int)(static_cast<float>(size) * 1.25f), size, rgb(255, 255, 255), 0,
-             tracking);
-        const int x0 = (int)std::round(cx - static_cast<float>(h) / 2.0f),
-                  y0 = (int)std::round(cy - static_cast<float>(w) / 2.0f);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) c.blend(x0 + y, y0 + (w - 1 - x), color, strip.get(x, y).r);
-    }
-
-private:
     FT_Face face = nullptr;
 };
 
@@ -432,7 +488,8 @@ void drawKnob(Canvas& c, const Box& b) {
                    static_cast<float>(b.bottom)));
     const float cap = r - 1.4f;
     paint(c, static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
-          static_cast<float>(b.bottom), circle(cx, cy, cap), [=](float x, float y) {
+          static_cast<float>(b.bottom), circle(cx, cy, cap), [=](float canvasX, float canvasY) {
+              const float x = canvasX / scale(), y = canvasY / scale();
               const float t = clamp01((y - (cy - cap)) / (2 * cap));
               Rgb base = mix(kCapTop, kCapBottom, t);
               // A faint sheen towards the upper left.
@@ -567,11 +624,13 @@ void drawScope(Canvas& c, Fonts& f) {
           solid(rgb(22, 24, 27)));
     hline(c, s.left - 1, s.right + 1, s.bottom + 3, rgb(100, 104, 110), 0.5f);
     fillRect(c, s.left, s.top, s.right, s.bottom, kScreen);
-    // A faint glow in the middle of the glass.
-    for (int y = s.top; y < s.bottom; ++y)
-        for (int x = s.left; x < s.right; ++x) {
-            const float u = (static_cast<float>(x) - s.cx()) / 120.0f,
-                        v = (static_cast<float>(y) - s.cy()) / 90.0f;
+    // A faint glow in the middle of the glass; a canvas pixel stands for the
+    // face position of its centre (at scale 1, the pixel's own).
+    for (int y = px(s.top); y < px(s.bottom); ++y)
+        for (int x = px(s.left); x < px(s.right); ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) / scale() - 0.5f,
+                        fy = (static_cast<float>(y) + 0.5f) / scale() - 0.5f;
+            const float u = (fx - s.cx()) / 120.0f, v = (fy - s.cy()) / 90.0f;
             c.blend(x, y, rgb(30, 38, 44), clamp01(1 - (u * u + v * v)) * 0.5f);
         }
     // Level lines every 6 dB, unity gain stronger.
@@ -586,7 +645,7 @@ void drawScope(Canvas& c, Fonts& f) {
         const float between = scopeColumn(marks[i] * 1.41421356f);
         if (between < 180) {
             const int x = s.left + (int)std::lround(between);
-            for (int y = s.top; y < s.bottom; y += 2) c.blend(x, y, kGrid, 0.8f);
+            for (int y = s.top; y < s.bottom; y += 2) blendArea(c, x, y, x + 1, y + 1, kGrid, 0.8f);
         }
         const int x = s.left + (int)std::lround(scopeColumn(marks[i]));
         vline(c, x, s.top, s.bottom, marks[i] == 1000 ? kGridStrong : kGrid);
@@ -678,8 +737,11 @@ void drawFace(Canvas& c, Fonts& f) {
     drawScope(c, f);
 }
 
-// A knob handle: a dark grey dot, its rim blended towards the cap beneath.
-void writeHandle(const std::string& path, int size, float radius) {
+// A knob handle: a dark grey dot, its rim blended towards the cap beneath;
+// faceSize and faceRadius in face units.
+void writeHandle(const std::string& path, int faceSize, float faceRadius) {
+    const int size = px(faceSize);
+    const float radius = sc(faceRadius);
     Canvas c(size, size, rgb(255, 255, 255));
     std::vector<bool> transparent((size_t)size * static_cast<size_t>(size), true);
     const Rgb capMid = rgb(184, 184, 184);
@@ -699,44 +761,61 @@ void writeHandle(const std::string& path, int size, float radius) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <font directory> <output directory>\n", argv[0]);
+    const std::string scaleArgument = argc == 4 ? argv[3] : "1";
+    if (argc < 3 || argc > 4 ||
+        (scaleArgument != "1" && scaleArgument != "1.5" && scaleArgument != "2")) {
+        std::fprintf(stderr, "usage: %s <font directory> <output directory> [1 | 1.5 | 2]\n",
+                     argv[0]);
         return 2;
     }
-    const std::string fonts = argv[1], out = argv[2];
+    gHalves = scaleArgument == "1" ? 2 : (scaleArgument == "1.5" ? 3 : 4);
+    // 128_face.bmp at 1x, 1128_face_1.5x.bmp, 2128_face_2x.bmp.
+    const std::string out = argv[2];
+    auto file = [&](int id, const char* name) {
+        if (gHalves == 2) return out + "/" + std::to_string(id) + "_" + name + ".bmp";
+        return out + "/" + std::to_string(id + (gHalves - 2) * 1000) + "_" + name + "_" +
+               scaleArgument + "x.bmp";
+    };
+    const std::string fonts = argv[1];
     FT_Library library;
     if (FT_Init_FreeType(&library)) return 1;
     Fonts f{Font(library, fonts + "/LiberationSans-Regular.ttf"),
             Font(library, fonts + "/LiberationSans-Bold.ttf")};
 
-    Canvas face(778, 167, rgb(0, 0, 0));
+    Canvas face(px(778), px(167), rgb(0, 0, 0));
     drawFace(face, f);
-    write24(out + "/128_face.bmp", face);
+    write24(file(128, "face"), face);
 
-    writeHandle(out + "/129_handle_small.bmp", 7, 2.9f);
-    writeHandle(out + "/130_handle_large.bmp", 9, 3.7f);
+    writeHandle(file(129, "handle_small"), 7, 2.9f);
+    writeHandle(file(130, "handle_large"), 9, 3.7f);
 
     // Type arrows: frame 0 upper arrow pressed, frame 1 at rest (all white),
-    // frame 2 lower arrow pressed.
+    // frame 2 lower arrow pressed. A frame is the arrows' pixels on the face
+    // (21 x 32 face units); both arrow pairs lie on whole pixels at every
+    // scale, so the upper pair's frames serve the lower pair too.
     {
-        Canvas arrows(21, 96, rgb(255, 255, 255));
-        std::vector<bool> transparent(21 * 96, true);
+        const Box& r = kFilterRocker;
+        const int w = px(r.right) - px(r.left), h = px(r.bottom) - px(r.top);
+        Canvas arrows(w, 3 * h, rgb(255, 255, 255));
+        std::vector<bool> transparent((size_t)(w * 3 * h), true);
         for (int frame : {0, 2}) {
             Canvas pressed = face;
-            drawRocker(pressed, kFilterRocker, frame == 0 ? 1 : 2);
-            cutFrame(face, pressed, kFilterRocker.left, kFilterRocker.top, 21, 32, arrows,
-                     transparent, frame * 32);
+            drawRocker(pressed, r, frame == 0 ? 1 : 2);
+            cutFrame(face, pressed, px(r.left), px(r.top), w, h, arrows, transparent, frame * h);
         }
-        write8(out + "/131_type_arrows.bmp", arrows, transparent);
+        write8(file(131, "type_arrows"), arrows, transparent);
     }
-    // On/off switch: frame 0 off (all white), frame 1 lit.
+    // On/off switch: frame 0 off (all white), frame 1 lit (15 x 14 face
+    // units each).
     {
-        Canvas sw(15, 28, rgb(255, 255, 255));
-        std::vector<bool> transparent(15 * 28, true);
+        const Box& b = kBypass;
+        const int w = px(b.right) - px(b.left), h = px(b.bottom) - px(b.top);
+        Canvas sw(w, 2 * h, rgb(255, 255, 255));
+        std::vector<bool> transparent((size_t)(w * 2 * h), true);
         Canvas lit = face;
-        drawSwitch(lit, kBypass, true);
-        cutFrame(face, lit, kBypass.left, kBypass.top, 15, 14, sw, transparent, 14);
-        write8(out + "/132_switch.bmp", sw, transparent);
+        drawSwitch(lit, b, true);
+        cutFrame(face, lit, px(b.left), px(b.top), w, h, sw, transparent, h);
+        write8(file(132, "switch"), sw, transparent);
     }
     FT_Done_FreeType(library);
     return 0;

@@ -18,3 +18,11 @@ if(TARGET vornak_vst3)
             $<TARGET_FILE:vornak>)
   set_tests_properties(vornak_daw_ardour_vst3 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# Qtractor's plug-in scanner lists the CLAP build with its ports, its twelve
+# parameters and its editor.
+if(TARGET vornak_clap)
+  add_test(NAME vornak_host_qtractor_clap_scan
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/qtractor_clap_scan.sh $<TARGET_FILE:vornak_clap>)
+  set_tests_properties(vornak_host_qtractor_clap_scan PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

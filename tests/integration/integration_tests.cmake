@@ -39,3 +39,13 @@ add_test(NAME vornak_install
           ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vornak-render>
           ${CMAKE_INSTALL_DOCDIR}/README.md
           ${_installEmulator})
+
+# The CLAP build's output against the VST 2.4 build's, both through the host
+# library.
+if(TARGET vornak_clap)
+  vornak_test_suite(vornak_clap_integration_tests
+    SOURCES integration/clap_bit_identity_test.cpp
+    LIBRARIES vornak_host)
+  vornak_binary_path_definition(vornak_clap_integration_tests VORNAK_PLUGIN_PATH vornak)
+  vornak_binary_path_definition(vornak_clap_integration_tests VORNAK_CLAP_PATH vornak_clap)
+endif()

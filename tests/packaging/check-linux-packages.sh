@@ -38,6 +38,7 @@ failed() {
 # The files every package holds, relative to its prefix.
 expectedFiles=$(sort <<'LIST'
 bin/vornak-render
+lib/clap/vornak.clap
 lib/vst/vornak.so
 lib/vst3/vornak.vst3/Contents/Resources/moduleinfo.json
 lib/vst3/vornak.vst3/Contents/x86_64-linux/vornak.so
@@ -47,6 +48,10 @@ share/doc/vornak/README.md
 share/doc/vornak/font_table.LICENSE
 LIST
 )
+# The standalone JACK program, in builds that found libjack.
+if [ -e "$buildDir/formats/jack/vornak-jack" ]; then
+    expectedFiles=$(sort <<<"$expectedFiles"$'\n'"bin/vornak-jack")
+fi
 
 # The installed tool loads the installed plug-in: named, and as its default.
 # checkLoad TOOL PLUGIN

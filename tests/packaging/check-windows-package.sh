@@ -39,6 +39,7 @@ $name/README.txt
 $name/$plugin
 $name/VST3/vornak.vst3/Contents/Resources/moduleinfo.json
 $name/VST3/vornak.vst3/Contents/x86_64-win/vornak.vst3
+$name/CLAP/vornak.clap
 $name/$tool
 $name/$doc/CHANGELOG.md
 $name/$doc/LICENSE

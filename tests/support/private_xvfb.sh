@@ -7,7 +7,8 @@
 startPrivateXvfb() {
   local displayFile
   displayFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3> "$displayFile" 2> /dev/null &
+  # VORNAK_XVFB_SCREEN: a larger screen for a test whose windows need it.
+  Xvfb -displayfd 3 -screen 0 "${VORNAK_XVFB_SCREEN:-1024x600x24}" -nolisten tcp 3> "$displayFile" 2> /dev/null &
   privateXvfb=$!
   for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$displayFile")"

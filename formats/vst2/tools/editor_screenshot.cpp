@@ -1,7 +1,7 @@
 // Draws the editor of a new instance in memory and writes it as a PNG: the
 // picture of the face that the README shows (docs/editor.png).
 //
-//   vornak_editor_screenshot <output.png>
+//   vornak_editor_screenshot <output.png> [scale: 1, 1.5 or 2]
 //
 // The picture is written uncompressed; the committed one went through
 // ImageMagick without loss:
@@ -11,6 +11,7 @@
 // resonance, and with them the response curve, have reached program 0's
 // values.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,8 @@
 #include "gui/platform/headless/png_writer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output.png> [1 | 1.5 | 2]\n", argv[0]);
         return 2;
     }
     auto effect = std::make_unique<MxAudio>(nullptr);
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     }
 
     auto* editor = &static_cast<AEffGUIEditor*>(effect->getEditor())->editor();
+    if (argc == 3 && !editor->setScaleFactor(std::strtod(argv[2], nullptr))) {
+        std::fprintf(stderr, "no artwork for scale %s\n", argv[2]);
+        return 2;
+    }
     editor->open(nullptr);
     editor->idle();
     editor->getFrame()->draw();

@@ -41,7 +41,8 @@ public:
             wc.lpszClassName = kClassName;
             RegisterClassExA(&wc);
         }
-        const CRect& size = frame.getViewSize();
+        // The window has the surface's size: the face at the frame's scale.
+        const PixelSurface& surface = frame.surface();
         bitmapInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bitmapInfo.bmiHeader.biWidth = frame.surface().width();
         bitmapInfo.bmiHeader.biHeight = -frame.surface().height();  // top-down
@@ -49,7 +50,7 @@ public:
         bitmapInfo.bmiHeader.biBitCount = 32;
         bitmapInfo.bmiHeader.biCompression = BI_RGB;
         hwnd = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                               size.width(), size.height(), parent, nullptr, module, this);
+                               surface.width(), surface.height(), parent, nullptr, module, this);
     }
 
     ~Win32Window() override {

@@ -25,8 +25,10 @@ const CColor kColumnRule{64, 66, 70, 255};
 X11PopupMenu::X11PopupMenu(Display* connection, int screen, const PopupMenuRequest& req, int atX,
                            int atY)
     : display(connection), request(req) {
+    if (const auto asked = ContentScale::fromFactor(request.scale)) scale = *asked;
     layout();
-    // Keep the menu on the screen.
+    // Keep the menu on the screen; the window has the menu's pixels at the scale.
+    const int width = pixels.width(), height = pixels.height();
     const int screenW = DisplayWidth(display, screen), screenH = DisplayHeight(display, screen);
     if (atX + width > screenW) atX = std::max(0, screenW - width);
     if (atY + height > screenH) atY = std::max(0, screenH - height);
@@ -80,12 +82,15 @@ void X11PopupMenu::layout() {
     for (int w : widths) columnWidth = std::max(columnWidth, kCheckWidth + w + kTextPad);
     const int columns = std::max(1, column + 1);
     for (int c = 0; c < columns; ++c) columnLeft.push_back(kBorder + c * columnWidth);
-    width = std::max(kBorder * 2 + columns * columnWidth, request.field.width());
-    height = kBorder * 2 + std::max(1, rows) * kRowHeight;
-    pixels = PixelSurface(width, height);
+    // Laid out in face units, at least as wide as the field (window pixels).
+    faceWidth =
+        std::max(kBorder * 2 + columns * columnWidth, scale.toFace(request.field.width() - 1) + 1);
+    faceHeight = kBorder * 2 + std::max(1, rows) * kRowHeight;
+    pixels = PixelSurface(scale.toPixels(faceWidth), scale.toPixels(faceHeight));
 }
 
-int X11PopupMenu::entryAt(int x, int y) const {
+int X11PopupMenu::entryAt(int pixelX, int pixelY) const {
+    const int x = scale.toFace(pixelX), y = scale.toFace(pixelY);
     for (size_t i = 0; i < entryColumn.size(); ++i) {
         const int left = columnLeft[(size_t)entryColumn[i]],
                   top = kBorder + entryRow[i] * kRowHeight;
@@ -96,14 +101,16 @@ int X11PopupMenu::entryAt(int x, int y) const {
 
 void X11PopupMenu::draw() {
     CDrawContext context(&pixels);
+    context.setScale(scale);
+    const CRect bounds(0, 0, faceWidth, faceHeight);
     context.setFillColor(kMenuBack);
-    context.fillRect(pixels.bounds());
+    context.fillRect(bounds);
     context.setFrameColor(kMenuBorder);
-    context.drawRect(pixels.bounds());
+    context.drawRect(bounds);
     context.setFrameColor(kColumnRule);
     for (size_t c = 1; c < columnLeft.size(); ++c) {
         context.moveTo(CPoint(columnLeft[c], kBorder + 2));
-        context.lineTo(CPoint(columnLeft[c], height - kBorder - 2));
+        context.lineTo(CPoint(columnLeft[c], faceHeight - kBorder - 2));
     }
     for (size_t i = 0; i < request.entries.size(); ++i) {
         const PopupMenuEntry& entry = request.entries[i];

@@ -90,9 +90,10 @@ public:
             defaultVisual ? BlackPixel(display, screen) : opaqueBlack(visual, depth);
         attributes.border_pixel = 0;
         attributes.colormap = colormap;
-        const CRect& size = frame.getViewSize();
-        window = XCreateWindow(display, parent, 0, 0, (unsigned)size.width(),
-                               (unsigned)size.height(), 0, depth, InputOutput, visual,
+        // The window has the surface's size: the face at the frame's scale.
+        const PixelSurface& surface = frame.surface();
+        window = XCreateWindow(display, parent, 0, 0, (unsigned)surface.width(),
+                               (unsigned)surface.height(), 0, depth, InputOutput, visual,
                                CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attributes);
         XSync(display, False);
         if (trap.errorSeen()) {

@@ -1,0 +1,34 @@
+// One CLAP binary mapped into the process with its entry initialised:
+// dlopen on Linux, LoadLibraryW on Windows (the path in UTF-8). The entry's
+// deinit runs and the binary is released when the object goes, so every
+// plug-in created through it must be destroyed first.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "formats/clap/interface/clap_core.h"
+
+class ClapModule {
+public:
+    // Loads path, finds clap_entry, checks its version and calls its init
+    // with path. Null, with the reason in error, on any failure.
+    static std::unique_ptr<ClapModule> open(const std::string& path, std::string& error);
+
+    ~ClapModule();
+    ClapModule(const ClapModule&) = delete;
+    ClapModule& operator=(const ClapModule&) = delete;
+
+    const clap::PluginEntry& entry() const { return *entryRecord; }
+    // The plug-in factory, or null when the binary has none.
+    const clap::PluginFactory* pluginFactory() const;
+    const std::string& path() const { return modulePath; }
+
+private:
+    ClapModule() = default;
+
+    void* handle = nullptr;
+    const clap::PluginEntry* entryRecord = nullptr;
+    bool initialised = false;
+    std::string modulePath;
+};
