@@ -139,10 +139,21 @@ tresult VST3_CALL PlugView::setFrame(IPlugFrame* frame) {
     return kResultOk;
 }
 
+// The host's content scale: 1, 1.5 and 2 are drawn with artwork made for
+// them; any other is refused and the editor keeps its scale. An open window
+// is rebuilt at the new size (its X connection may be a new one, so the run
+// loop watches it afresh) and the host's frame is asked to resize its own.
 tresult VST3_CALL PlugView::setContentScaleFactor(ScaleFactor factor) {
-    // scale: MxEditor::setScaleFactor(factor) once the editor draws at 1.5
-    // and 2; until then it draws at 1 and the factor is refused.
-    return factor == 1.0f ? kResultOk : kResultFalse;
+    const bool open = view->isOpen();
+    if (open) stopIdling();
+    const bool accepted = view->setScaleFactor((double)factor);
+    if (open) startIdling();
+    if (!accepted) return kResultFalse;
+    if (open && plugFrame) {
+        ViewRect size{0, 0, view->width(), view->height()};
+        plugFrame->resizeView(this, &size);
+    }
+    return kResultOk;
 }
 
 void PlugView::startIdling() {

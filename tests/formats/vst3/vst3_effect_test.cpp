@@ -1,6 +1,6 @@
 // The VST3 face seen as a host sees it, through the factory and the
 // interfaces: texts, programs, MIDI assignment, state, bypass and
-// parameter changes inside a block.
+// parameter changes inside a block, the editor view's content scale.
 #include "formats/vst3/vst3_effect.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/midi_control.h"
+#include "formats/vst3/interface/vst3_view.h"
 #include "formats/vst3/parameter_ids.h"
 #include "formats/vst3/plugin_factory.h"
 #include "host/vst3/vst3_host_objects.h"
@@ -322,6 +323,41 @@ TEST_F(Vst3Face, ChangeAtOffsetSplitsTheBlock) {
     twinController->release();
     twinProcessor->release();
     twin->release();
+}
+
+// The view takes the host's content scales the editor draws (its size then
+// the face's at that scale) and refuses every other, keeping its size.
+TEST_F(Vst3Face, ViewTakesTheContentScalesTheEditorDraws) {
+    IPlugView* view = controller->createView(kEditorViewName);
+    ASSERT_TRUE(view);
+    void* object = nullptr;
+    ASSERT_EQ(view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, &object), kResultOk);
+    auto* scaling = static_cast<IPlugViewContentScaleSupport*>(object);
+    struct Case {
+        float factor;
+        bool taken;
+        int32 width, height;  // the size afterwards
+    };
+    const Case cases[] = {
+        {2.0f, true, 1556, 334},    {1.25f, false, 1556, 334},    {1.5f, true, 1167, 251},
+        {0.0f, false, 1167, 251},   {-1.0f, false, 1167, 251},    {3.0f, false, 1167, 251},
+        {NAN, false, 1167, 251},    {INFINITY, false, 1167, 251}, {1.0f, true, 778, 167},
+        {1.5001f, false, 778, 167},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        EXPECT_EQ(scaling->setContentScaleFactor(c.factor), c.taken ? kResultOk : kResultFalse);
+        ViewRect size{};
+        ASSERT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(size.right - size.left, c.width);
+        EXPECT_EQ(size.bottom - size.top, c.height);
+        ViewRect asked{10, 20, 10 + 5000, 20 + 5000};
+        EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+        EXPECT_EQ(asked.right - asked.left, c.width);
+        EXPECT_EQ(asked.bottom - asked.top, c.height);
+    }
+    scaling->release();
+    view->release();
 }
 
 }  // namespace

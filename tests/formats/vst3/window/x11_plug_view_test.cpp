@@ -4,7 +4,9 @@
 // registered (descriptor and timer), compares what the server shows with
 // the face the VST 2.4 editor draws, and turns the Cutoff knob with
 // pointer events, which must reach the host's component handler as one
-// begin / perform... / end. Exit code 0 when all of it worked.
+// begin / perform... / end; a content scale of 2 while open rebuilds the
+// window at 1556 x 334 and asks the host's frame for that size. Exit code 0
+// when all of it worked.
 //
 //   vornak_x11_plug_view_test <artefact directory>
 #include <X11/Xlib.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/mx_audio.h"
@@ -46,7 +49,12 @@ public:
     }
     uint32 VST3_CALL addRef() override { return HostObject<IPlugFrame>::addRef(); }
     uint32 VST3_CALL release() override { return HostObject<IPlugFrame>::release(); }
-    tresult VST3_CALL resizeView(IPlugView*, ViewRect*) override { return kResultFalse; }
+    // A host resizes its window to the view's request.
+    tresult VST3_CALL resizeView(IPlugView* view, ViewRect* newSize) override {
+        if (!view || !newSize) return kInvalidArgument;
+        requested.push_back(*newSize);
+        return kResultOk;
+    }
     tresult VST3_CALL registerEventHandler(IEventHandler* handler, FileDescriptor fd) override {
         eventHandler = handler;
         descriptor = fd;
@@ -83,6 +91,7 @@ public:
     ITimerHandler* timer = nullptr;
     FileDescriptor descriptor = -1;
     TimerInterval interval = 0;
+    std::vector<ViewRect> requested;
 };
 
 void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
@@ -180,6 +189,30 @@ int main(int argc, char** argv) {
               ends == 1 && performs >= 1,
           "the drag reached the component handler as begin, perform..., end (" +
               std::to_string(calls.size()) + " calls)");
+
+    // The host's content scale while open: the editor's window is rebuilt
+    // at the scaled size in the same parent, the host's frame is asked for
+    // that size, and the run loop watches the X connection again.
+    IPlugViewContentScaleSupport* scaleSupport = nullptr;
+    if (view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, &scaling) == kResultOk)
+        scaleSupport = static_cast<IPlugViewContentScaleSupport*>(scaling);
+    check(scaleSupport && scaleSupport->setContentScaleFactor(2.0f) == kResultOk,
+          "the open view takes content scale 2");
+    frame.run(200);
+    check(frame.requested.size() == 1 && frame.requested.back().right == 1556 &&
+              frame.requested.back().bottom == 334,
+          "the host's frame was asked for 1556 x 334");
+    const Window scaled = onlyChild(display, parent);
+    XWindowAttributes attributes{};
+    check(scaled != 0 && XGetWindowAttributes(display, scaled, &attributes) &&
+              attributes.width == 1556 && attributes.height == 334,
+          "the editor's window in the host's is now 1556 x 334");
+    check(frame.eventHandler && frame.descriptor >= 0 && frame.timer,
+          "the run loop watches the editor again after the rescale");
+    check(scaleSupport && scaleSupport->setContentScaleFactor(1.25f) == kResultFalse &&
+              frame.requested.size() == 1,
+          "content scale 1.25 is refused and asks for no new size");
+    if (scaleSupport) scaleSupport->release();
 
     view->removed();
     check(onlyChild(display, parent) == 0 && !frame.eventHandler && !frame.timer,
