@@ -56,7 +56,7 @@ double numberMember(const JsonValue& object, const char* name) {
 
 bool flagMember(const JsonValue& object, const char* name) {
     const JsonValue* value = object.member(name);
-    EXPECT_TRUE(value && value->kind == JsonValue::Kind::boolean) << name << " is no boolean";
+    EXPECT_TRUE(value && value->kind == JsonValue::Kind::truth) << name << " is no boolean";
     return value && value->flag;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct JsonValue {
-    enum class Kind { null, boolean, number, string, array, object };
+    enum class Kind { null, truth, number, string, array, object };
     Kind kind = Kind::null;
     bool flag = false;
     double number = 0.0;
@@ -139,12 +139,12 @@ private:
             return parseString(value.text);
         }
         if (takeWord("true")) {
-            value.kind = JsonValue::Kind::boolean;
+            value.kind = JsonValue::Kind::truth;
             value.flag = true;
             return true;
         }
         if (takeWord("false")) {
-            value.kind = JsonValue::Kind::boolean;
+            value.kind = JsonValue::Kind::truth;
             return true;
         }
         if (takeWord("null")) return true;
