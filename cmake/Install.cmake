@@ -2,6 +2,7 @@
 # under the prefix; cmake/InstallDirs.cmake has the folders.
 #
 #   <VORNAK_INSTALL_VST2DIR>/vornak.so|.dll   the VST 2.4 plug-in
+#   <VORNAK_INSTALL_VST3DIR>/vornak.vst3/     the VST3 bundle
 #   <bin>/vornak-render                       the render tool
 #   <bin>/vornak-jack                         the standalone JACK program
 #                                             (Linux, where libjack is found)
@@ -42,6 +43,17 @@ if(TARGET vornak_lv2)
   install(FILES ${VORNAK_LV2_BUNDLE}/manifest.ttl ${VORNAK_LV2_BUNDLE}/vornak.ttl
                 ${VORNAK_LV2_BUNDLE}/presets.ttl
           DESTINATION ${VORNAK_INSTALL_LV2DIR}/vornak.lv2)
+endif()
+# The VST3 bundle whole: its module in the bundle's platform folder (the
+# path formats/vst3 builds it at, relative to the build tree) and its
+# Contents/Resources/moduleinfo.json.
+if(TARGET vornak_vst3)
+  get_target_property(_vst3ModuleDir vornak_vst3 LIBRARY_OUTPUT_DIRECTORY)
+  file(RELATIVE_PATH _vst3Inside ${PROJECT_BINARY_DIR} ${_vst3ModuleDir})
+  vornak_install_plugin(vornak_vst3 ${VORNAK_INSTALL_VST3DIR} ${_vst3Inside})
+  file(RELATIVE_PATH _vst3Bundle ${PROJECT_BINARY_DIR} ${VORNAK_VST3_BUNDLE})
+  install(FILES ${VORNAK_VST3_BUNDLE}/Contents/Resources/moduleinfo.json
+    DESTINATION ${VORNAK_INSTALL_VST3DIR}/${_vst3Bundle}/Contents/Resources)
 endif()
 
 install(TARGETS vornak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -45,6 +45,8 @@ lib/lv2/vornak.lv2/vornak.ttl
 lib/lv2/vornak.lv2/vornak_dsp.so
 lib/lv2/vornak.lv2/vornak_ui.so
 lib/vst/vornak.so
+lib/vst3/vornak.vst3/Contents/Resources/moduleinfo.json
+lib/vst3/vornak.vst3/Contents/x86_64-linux/vornak.so
 share/doc/vornak/CHANGELOG.md
 share/doc/vornak/LICENSE
 share/doc/vornak/README.md

@@ -37,6 +37,8 @@ failed() {
 expected=$(sort <<LIST
 $name/README.txt
 $name/$plugin
+$name/VST3/vornak.vst3/Contents/Resources/moduleinfo.json
+$name/VST3/vornak.vst3/Contents/x86_64-win/vornak.vst3
 $name/CLAP/vornak.clap
 $name/LV2/vornak.lv2/manifest.ttl
 $name/LV2/vornak.lv2/presets.ttl

@@ -1,0 +1,117 @@
+#include "host/vst3/vst3_module.h"
+
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kArchitectureFolder[] = "x86_64-win";
+constexpr char kBinarySuffix[] = ".vst3";
+using EntryProc = bool (*)();
+#else
+constexpr char kArchitectureFolder[] = "x86_64-linux";
+constexpr char kBinarySuffix[] = ".so";
+using EntryProc = bool (*)(void*);
+#endif
+using ExitProc = bool (*)();
+
+std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void* loadBinary(const std::string& path) {
+#ifdef _WIN32
+    return (void*)LoadLibraryW(pathOf(path).wstring().c_str());
+#else
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+void* symbol(void* handle, const char* name) {
+#ifdef _WIN32
+    return (void*)GetProcAddress((HMODULE)handle, name);
+#else
+    return dlsym(handle, name);
+#endif
+}
+
+void unloadBinary(void* handle) {
+#ifdef _WIN32
+    FreeLibrary((HMODULE)handle);
+#else
+    dlclose(handle);
+#endif
+}
+
+template <typename Proc>
+Proc procOf(void* handle, const char* name) {
+    Proc proc = nullptr;
+    void* address = symbol(handle, name);
+    static_assert(sizeof proc == sizeof address);
+    std::memcpy(&proc, &address, sizeof proc);
+    return proc;
+}
+
+}  // namespace
+
+std::string Vst3Module::binaryInBundle(const std::string& path) {
+    std::error_code failure;
+    std::filesystem::path bundle = pathOf(path);
+    if (!std::filesystem::is_directory(bundle, failure)) return path;
+    std::filesystem::path name = bundle.filename();
+    if (name.empty()) name = bundle.parent_path().filename();
+    name.replace_extension(kBinarySuffix);
+    return utf8Of(bundle / "Contents" / kArchitectureFolder / name);
+}
+
+std::unique_ptr<Vst3Module> Vst3Module::open(const std::string& path, std::string& error) {
+    std::unique_ptr<Vst3Module> module(new Vst3Module());
+    module->binary = binaryInBundle(path);
+    module->handle = loadBinary(module->binary);
+    if (!module->handle) {
+        error = "cannot load " + module->binary;
+#ifndef _WIN32
+        if (const char* reason = dlerror()) error += std::string(": ") + reason;
+#endif
+        return nullptr;
+    }
+#ifdef _WIN32
+    if (auto entry = procOf<EntryProc>(module->handle, "InitDll")) entry();
+#else
+    if (auto entry = procOf<EntryProc>(module->handle, "ModuleEntry")) {
+        if (!entry(module->handle)) {
+            error = module->binary + ": its ModuleEntry refused to start";
+            return nullptr;
+        }
+    }
+#endif
+    auto getFactory = procOf<vst3::GetPluginFactoryProc>(module->handle, "GetPluginFactory");
+    module->pluginFactory = getFactory ? getFactory() : nullptr;
+    if (!module->pluginFactory) {
+        error = module->binary + " is no VST3 module (no GetPluginFactory or no factory)";
+        return nullptr;
+    }
+    return module;
+}
+
+Vst3Module::~Vst3Module() {
+    if (!handle) return;
+    if (pluginFactory) pluginFactory->release();
+#ifdef _WIN32
+    if (auto exitProc = procOf<ExitProc>(handle, "ExitDll")) exitProc();
+#else
+    if (auto exitProc = procOf<ExitProc>(handle, "ModuleExit")) exitProc();
+#endif
+    unloadBinary(handle);
+}

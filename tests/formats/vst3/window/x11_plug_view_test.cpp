@@ -1,0 +1,225 @@
+// The VST3 build's editor view in a real X11 window (on an Xvfb display):
+// a host loads the bundle, attaches the view to a window of its own with a
+// run loop of its own, drives the view only through the handlers the view
+// registered (descriptor and timer), compares what the server shows with
+// the face the VST 2.4 editor draws, and turns the Cutoff knob with
+// pointer events, which must reach the host's component handler as one
+// begin / perform... / end; a content scale of 2 while open rebuilds the
+// window at 1556 x 334 and asks the host's frame for that size. Exit code 0
+// when all of it worked.
+//
+//   vornak_x11_plug_view_test <artefact directory>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/vst2/aeff_gui_editor.h"
+#include "formats/vst2/mx_audio.h"
+#include "formats/vst3/interface/vst3_view.h"
+#include "gui/platform/headless/png_writer.h"
+#include "host/vst3/vst3_instance.h"
+#include "tests/support/pixel_compare.h"
+#include "tests/support/x11_window_support.h"
+
+using namespace vst3;
+
+namespace {
+
+Display* display = nullptr;
+
+// The host's frame with its run loop: one descriptor handler, one timer.
+class TestFrame final : public HostObject<IPlugFrame>, public IRunLoop {
+public:
+    tresult VST3_CALL queryInterface(const TUID iid, void** object) override {
+        if (sameUid(iid, kIRunLoopIid)) {
+            *object = static_cast<IRunLoop*>(this);
+            return kResultOk;
+        }
+        if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPlugFrameIid)) {
+            *object = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 VST3_CALL addRef() override { return HostObject<IPlugFrame>::addRef(); }
+    uint32 VST3_CALL release() override { return HostObject<IPlugFrame>::release(); }
+    // A host resizes its window to the view's request.
+    tresult VST3_CALL resizeView(IPlugView* view, ViewRect* newSize) override {
+        if (!view || !newSize) return kInvalidArgument;
+        requested.push_back(*newSize);
+        return kResultOk;
+    }
+    tresult VST3_CALL registerEventHandler(IEventHandler* handler, FileDescriptor fd) override {
+        eventHandler = handler;
+        descriptor = fd;
+        return kResultOk;
+    }
+    tresult VST3_CALL unregisterEventHandler(IEventHandler*) override {
+        eventHandler = nullptr;
+        return kResultOk;
+    }
+    tresult VST3_CALL registerTimer(ITimerHandler* handler, TimerInterval ms) override {
+        timer = handler;
+        interval = ms;
+        return kResultOk;
+    }
+    tresult VST3_CALL unregisterTimer(ITimerHandler*) override {
+        timer = nullptr;
+        return kResultOk;
+    }
+
+    // What a host's loop does for milliseconds.
+    void run(int milliseconds) {
+        for (int t = 0; t < milliseconds; t += 10) {
+            XSync(display, False);
+            if (eventHandler) {
+                pollfd watched{descriptor, POLLIN, 0};
+                if (poll(&watched, 1, 0) > 0) eventHandler->onFDIsSet(descriptor);
+            }
+            if (timer) timer->onTimer();
+            usleep(10000);
+        }
+    }
+
+    IEventHandler* eventHandler = nullptr;
+    ITimerHandler* timer = nullptr;
+    FileDescriptor descriptor = -1;
+    TimerInterval interval = 0;
+    std::vector<ViewRect> requested;
+};
+
+void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
+    sendPointerEvent(display, target, type, x, y, button, state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : ".";
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::printf("no X display\n");
+        return 77;
+    }
+    int failures = 0;
+    auto check = [&](bool ok, const std::string& what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+        failures += !ok;
+    };
+
+    Vst3Instance instance("view test host");
+    std::string error;
+    if (!instance.open(VORNAK_VST3_BUNDLE_PATH, error)) {
+        std::printf("FAILED: loading %s: %s\n", VORNAK_VST3_BUNDLE_PATH, error.c_str());
+        return 1;
+    }
+    IPlugView* view = instance.controller()->createView(kEditorViewName);
+    check(view != nullptr, "createView(\"editor\") gives a view");
+    if (!view) return 1;
+    check(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) == kResultTrue &&
+              view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultTrue,
+          "the view embeds in X11 windows");
+    ViewRect size{};
+    check(view->getSize(&size) == kResultOk && size.right - size.left == 778 &&
+              size.bottom - size.top == 167,
+          "the view is 778 x 167");
+    void* scaling = nullptr;
+    check(view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, &scaling) == kResultOk &&
+              static_cast<IPlugViewContentScaleSupport*>(scaling)->setContentScaleFactor(1.0f) ==
+                  kResultOk,
+          "the view takes the host's content scale");
+    if (scaling) static_cast<IPlugViewContentScaleSupport*>(scaling)->release();
+
+    const int width = 778, height = 167;
+    TestFrame frame;
+    view->setFrame(&frame);
+    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              (unsigned)width, (unsigned)height, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    check(
+        view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID) == kResultOk,
+        "attached to the host's window");
+    check(frame.eventHandler && frame.descriptor >= 0 && frame.timer && frame.interval > 0,
+          "the view registered a descriptor handler and a timer with the host's run loop");
+    frame.run(300);
+
+    const Window child = onlyChild(display, parent);
+    check(child != 0, "the editor's window inside the host's");
+
+    // The VST 2.4 editor's face, drawn in memory.
+    auto reference = std::make_unique<MxAudio>(nullptr);
+    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
+    referenceEditor->open(nullptr);
+    referenceEditor->idle();
+    referenceEditor->getFrame()->draw();
+    PixelSurface shown(width, height);
+    const bool captured = child && capture(display, child, width, height, shown);
+    if (captured) writePng(shown, dir + "/x11_plug_view_screenshot.png");
+    const int differences =
+        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
+    check(captured && differences == 0, "the window shows the VST 2.4 editor's face (" +
+                                            std::to_string(differences) + " pixels differ)");
+    referenceEditor->close();
+
+    // Cutoff knob: press at its centre, drag up, release.
+    instance.handler().calls.clear();
+    const float before = instance.parameter(1);
+    send(child, ButtonPress, 187, 44, Button1, 0);
+    for (int y = 40; y >= -16; y -= 8) send(child, MotionNotify, 187, y, 0, Button1Mask);
+    send(child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    frame.run(200);
+    const float after = instance.parameter(1);
+    std::printf("cutoff %g -> %g\n", before, after);
+    check(after > before + 0.2f, "the Cutoff knob turned by a drag");
+    const auto& calls = instance.handler().calls;
+    size_t begins = 0, performs = 0, ends = 0;
+    for (const std::string& call : calls) {
+        begins += call == "begin 1";
+        ends += call == "end 1";
+        performs += call.rfind("perform 1 ", 0) == 0;
+    }
+    check(!calls.empty() && calls.front() == "begin 1" && calls.back() == "end 1" && begins == 1 &&
+              ends == 1 && performs >= 1,
+          "the drag reached the component handler as begin, perform..., end (" +
+              std::to_string(calls.size()) + " calls)");
+
+    // The host's content scale while open: the editor's window is rebuilt
+    // at the scaled size in the same parent, the host's frame is asked for
+    // that size, and the run loop watches the X connection again.
+    IPlugViewContentScaleSupport* scaleSupport = nullptr;
+    if (view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, &scaling) == kResultOk)
+        scaleSupport = static_cast<IPlugViewContentScaleSupport*>(scaling);
+    check(scaleSupport && scaleSupport->setContentScaleFactor(2.0f) == kResultOk,
+          "the open view takes content scale 2");
+    frame.run(200);
+    check(frame.requested.size() == 1 && frame.requested.back().right == 1556 &&
+              frame.requested.back().bottom == 334,
+          "the host's frame was asked for 1556 x 334");
+    const Window scaled = onlyChild(display, parent);
+    XWindowAttributes attributes{};
+    check(scaled != 0 && XGetWindowAttributes(display, scaled, &attributes) &&
+              attributes.width == 1556 && attributes.height == 334,
+          "the editor's window in the host's is now 1556 x 334");
+    check(frame.eventHandler && frame.descriptor >= 0 && frame.timer,
+          "the run loop watches the editor again after the rescale");
+    check(scaleSupport && scaleSupport->setContentScaleFactor(1.25f) == kResultFalse &&
+              frame.requested.size() == 1,
+          "content scale 1.25 is refused and asks for no new size");
+    if (scaleSupport) scaleSupport->release();
+
+    view->removed();
+    check(onlyChild(display, parent) == 0 && !frame.eventHandler && !frame.timer,
+          "removed: the editor's window and the run-loop handlers are gone");
+    view->setFrame(nullptr);
+    view->release();
+    XDestroyWindow(display, parent);
+    XCloseDisplay(display);
+    return failures == 0 ? 0 : 1;
+}
