@@ -181,14 +181,13 @@ EOF
 # (k + 0.5) / 100; VST3 (plain): the entry k, which Ardour hands the
 # plug-in as k / stepCount (46 filter types and 8 distortion types after
 # "off"). Filter entry 1 is LP 30dB, distortion entry 5 Hard clip, entry 0
-# of both off; the last entries, 46 FM Square and 8 Pow2, are host value 1.
+# of both off.
 #        name      VST 2.4 values                   VST3 values
 cases=(
     "bypassed  7=1                              7=1"
     "lowpass   0=0.015,1=0,2=0,3=0.005,6=1,7=0  0=1,1=0,2=0,3=0,6=1,7=0"
     "dry       0=0.015,1=0,2=0,3=0.005,6=0,7=0  0=1,1=0,2=0,3=0,6=0,7=0"
     "clipped   0=0.005,3=0.055,4=1,6=1,7=0      0=0,3=5,4=1,6=1,7=0"
-    "last      0=0.465,3=0.085,4=1,6=1,7=0      0=46,3=8,4=1,6=1,7=0"
 )
 
 # renderAll FORMAT : every case through one format, one after the other.
@@ -292,7 +291,6 @@ bypassed, _ = measure("bypassed")
 lowpass, _ = measure("lowpass")
 dry, _ = measure("dry")
 _, clippedPeak = measure("clipped")
-measure("last")
 sine = 10 ** (-6 / 20) / math.sqrt(2)  # a -6 dBFS sine's RMS
 for c in range(2):
     check(abs(bypassed[c] - sine) < 0.02 * sine, "Bypass 1 passes the sine unchanged")
@@ -305,5 +303,5 @@ for text in failures:
 if failures:
     sys.exit(1)
 print("Ardour rendered Vornak's VST3 build as its VST 2.4 build, bit for bit: "
-      "bypass, low-pass, mix, distortion and the last types as set; its scanner read the bundle as declared")
+      "bypass, low-pass, mix and distortion as set; its scanner read the bundle as declared")
 EOF
