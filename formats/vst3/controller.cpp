@@ -5,6 +5,7 @@
 
 #include "engine/factory_bank.h"
 #include "engine/midi_control.h"
+#include "formats/vst3/host_values.h"
 #include "formats/vst3/parameter_text.h"
 #include "formats/vst3/vst3_effect.h"
 #include "formats/vst3/vst3_strings.h"
@@ -41,7 +42,7 @@ tresult VST3_CALL Vst3Effect::getParameterInfo(int32 paramIndex, ParameterInfo& 
         copyToString16(info.shortTitle, 128, parameterNames[paramIndex]);
         copyToString16(info.units, 128, facts.units);
         info.stepCount = facts.stepCount;
-        info.defaultNormalizedValue = factoryBank[0].values[paramIndex];
+        info.defaultNormalizedValue = hostValueOf(paramIndex, factoryBank[0].values[paramIndex]);
         if (facts.isHidden)
             info.flags = ParameterInfo::kIsHidden;
         else
@@ -79,7 +80,7 @@ tresult VST3_CALL Vst3Effect::getParamStringByValue(ParamID id, ParamValue value
     char text[128];
     int controller = 0;
     if (isEngineParameter(id)) {
-        parameterValueText((int)id, (float)valueNormalized, text, sizeof text);
+        parameterValueText((int)id, valueNormalized, text, sizeof text);
     } else if (id == kProgramParamId) {
         int program = (int)std::floor(limitedUnit(valueNormalized) * kLastProgram + 0.5);
         effectEngine.program(program).name.copyTo(text, kProgramNameSize - 1);
@@ -99,7 +100,7 @@ tresult VST3_CALL Vst3Effect::getParamValueByString(ParamID id, char16* string,
     char text[128];
     copyFromString16(text, sizeof text, string, 128);
     if (isEngineParameter(id)) {
-        float value = 0.0f;
+        double value = 0.0;
         if (!parameterValueFromText((int)id, text, value)) return kResultFalse;
         valueNormalized = value;
         return kResultOk;
@@ -119,7 +120,7 @@ tresult VST3_CALL Vst3Effect::getParamValueByString(ParamID id, char16* string,
 }
 
 ParamValue VST3_CALL Vst3Effect::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-    if (isEngineParameter(id)) return parameterPlain((int)id, (float)valueNormalized);
+    if (isEngineParameter(id)) return parameterPlain((int)id, valueNormalized);
     if (id == kProgramParamId) return std::floor(limitedUnit(valueNormalized) * kLastProgram + 0.5);
     int controller = 0;
     if (isMidiInputId(id, controller))
@@ -136,14 +137,14 @@ ParamValue VST3_CALL Vst3Effect::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue VST3_CALL Vst3Effect::getParamNormalized(ParamID id) {
-    if (isEngineParameter(id)) return effectEngine.param((int)id);
+    if (isEngineParameter(id)) return hostValueOf((int)id, effectEngine.param((int)id));
     if (id == kProgramParamId) return effectEngine.currentProgram() / kLastProgram;
     return 0.0;
 }
 
 tresult VST3_CALL Vst3Effect::setParamNormalized(ParamID id, ParamValue value) {
     if (isEngineParameter(id)) {
-        effectEngine.setParameter((int)id, (float)value);
+        effectEngine.setParameter((int)id, engineValueOf((int)id, value));
         return kResultOk;
     }
     if (id == kProgramParamId) {

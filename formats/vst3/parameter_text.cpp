@@ -9,8 +9,8 @@
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
 #include "editor/display_text.h"
-#include "engine/menu_values.h"
 #include "engine/parameter_table.h"
+#include "formats/vst3/host_values.h"
 
 namespace {
 
@@ -38,19 +38,12 @@ float limited(float value) {
     return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
-// The entry a type value plays (the distortion's outside its list: none).
-int playedEntry(int index, float value) {
-    if (index == kParamFiltType) return menuIndex(limited(value), kFilterTypeCount);
-    int entry = scaledMenuIndex(limited(value));
-    return entry < kDistortionTypeCount ? entry : -1;
-}
-
 const char* entryName(int index, int entry) {
     return index == kParamFiltType ? filterTypeNames[entry] : distortionTypeNames[entry];
 }
 
-int entryCount(int index) {
-    return index == kParamFiltType ? kFilterTypeCount : kDistortionTypeCount;
+double hostValueOfEntry(int index, int entry) {
+    return entry / (double)(typeEntryCount(index) - 1);
 }
 
 bool sameTextIgnoringCase(const char* a, const char* b) {
@@ -94,47 +87,9 @@ float cutoffValueFor(double hz) {
     return high;
 }
 
-}  // namespace
-
-const ParameterFacts& parameterFacts(int index) {
-    return kFacts[index];
-}
-
-void parameterValueText(int index, float value, char* text, size_t size) {
-    if (size == 0) return;
-    text[0] = 0;
-    if (index < 0 || index >= kParamCount) return;
-    if (index == kParamFiltType || index == kParamDistType) {
-        int entry = playedEntry(index, value);
-        std::snprintf(text, size, "%s", entry >= 0 ? entryName(index, entry) : "None");
-    } else if (isSwitch(index)) {
-        std::snprintf(text, size, "%s", limited(value) > 0.5f ? "On" : "Off");
-    } else if (index == kParamCutoff) {
-        std::snprintf(text, size, "%d", cutoffHz(value));
-    } else if (index == kParamReso) {
-        char reso[256];
-        formatReso(value, reso);
-        std::snprintf(text, size, "%s", reso);
-    } else if (index == kParamDrive || index == kParamMix) {
-        std::snprintf(text, size, "%.1f", (double)value * 100.0);
-    } else {
-        std::snprintf(text, size, "%.3f", (double)value);
-    }
-}
-
-bool parameterValueFromText(int index, const char* text, float& value) {
-    if (!text || index < 0 || index >= kParamCount) return false;
-    while (*text == ' ') ++text;
+// A switch's or a number's text (the types aside) as the engine's value.
+bool continuousValueFromText(int index, const char* text, float& value) {
     double number = 0.0;
-    if (index == kParamFiltType || index == kParamDistType) {
-        for (int entry = 0; entry < entryCount(index); ++entry) {
-            if (sameTextIgnoringCase(text, entryName(index, entry))) {
-                value = menuValueOf(entry);
-                return true;
-            }
-        }
-        return false;
-    }
     if (isSwitch(index)) {
         if (sameTextIgnoringCase(text, "on"))
             value = 1.0f;
@@ -159,23 +114,68 @@ bool parameterValueFromText(int index, const char* text, float& value) {
     return true;
 }
 
-double parameterPlain(int index, float value) {
-    if (index == kParamFiltType || index == kParamDistType) {
-        int entry = playedEntry(index, value);
-        return entry >= 0 ? entry : entryCount(index) - 1;
+}  // namespace
+
+const ParameterFacts& parameterFacts(int index) {
+    return kFacts[index];
+}
+
+void parameterValueText(int index, double hostValue, char* text, size_t size) {
+    if (size == 0) return;
+    text[0] = 0;
+    if (index < 0 || index >= kParamCount) return;
+    const float value = (float)hostValue;
+    if (isTypeParameter(index)) {
+        std::snprintf(text, size, "%s", entryName(index, typeEntryOfHostValue(index, hostValue)));
+    } else if (isSwitch(index)) {
+        std::snprintf(text, size, "%s", limited(value) > 0.5f ? "On" : "Off");
+    } else if (index == kParamCutoff) {
+        std::snprintf(text, size, "%d", cutoffHz(value));
+    } else if (index == kParamReso) {
+        char reso[256];
+        formatReso(value, reso);
+        std::snprintf(text, size, "%s", reso);
+    } else if (index == kParamDrive || index == kParamMix) {
+        std::snprintf(text, size, "%.1f", (double)value * 100.0);
+    } else {
+        std::snprintf(text, size, "%.3f", (double)value);
     }
+}
+
+bool parameterValueFromText(int index, const char* text, double& hostValue) {
+    if (!text || index < 0 || index >= kParamCount) return false;
+    while (*text == ' ') ++text;
+    if (isTypeParameter(index)) {
+        for (int entry = 0; entry < typeEntryCount(index); ++entry) {
+            if (sameTextIgnoringCase(text, entryName(index, entry))) {
+                hostValue = hostValueOfEntry(index, entry);
+                return true;
+            }
+        }
+        return false;
+    }
+    float value = 0.0f;
+    if (!continuousValueFromText(index, text, value)) return false;
+    hostValue = value;
+    return true;
+}
+
+double parameterPlain(int index, double hostValue) {
+    if (isTypeParameter(index)) return typeEntryOfHostValue(index, hostValue);
+    const float value = (float)hostValue;
     if (isSwitch(index)) return limited(value) > 0.5f ? 1.0 : 0.0;
     return value;
 }
 
-float parameterFromPlain(int index, double plain) {
-    if (!std::isfinite(plain)) return 0.0f;
-    if (index == kParamFiltType || index == kParamDistType) {
+double parameterFromPlain(int index, double plain) {
+    if (!std::isfinite(plain)) return 0.0;
+    if (isTypeParameter(index)) {
+        const int last = typeEntryCount(index) - 1;
         double entry = std::floor(plain + 0.5);
         if (entry < 0.0) entry = 0.0;
-        if (entry > entryCount(index) - 1) entry = entryCount(index) - 1;
-        return menuValueOf((int)entry);
+        if (entry > last) entry = last;
+        return hostValueOfEntry(index, (int)entry);
     }
-    if (isSwitch(index)) return plain > 0.5 ? 1.0f : 0.0f;
+    if (isSwitch(index)) return plain > 0.5 ? 1.0 : 0.0;
     return limited((float)plain);
 }

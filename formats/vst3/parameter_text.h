@@ -1,9 +1,8 @@
 // The twelve parameters as a VST3 host shows them: titles, units, step
-// counts and the value texts both ways, as a musician reads them. The
-// normalized value a host sees is the engine's stored float itself, so
-// every format hands the engine the same bits; the two type lists map
-// entry k to the value their menus store (menuValueOf) and back to the
-// entry the engine plays.
+// counts and the value texts both ways, as a musician reads them. Every
+// value here is a host value (host_values.h): for the two type lists entry
+// k / stepCount, whose plain value is the entry number and whose text the
+// type's name; for the others the engine's stored float.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +18,12 @@ struct ParameterFacts {
 // Index 0..kParamCount-1.
 const ParameterFacts& parameterFacts(int index);
 
-// The value as text (at most size-1 characters and a zero).
-void parameterValueText(int index, float value, char* text, size_t size);
-// The value a text names; false (value untouched) when it names none.
-bool parameterValueFromText(int index, const char* text, float& value);
+// The host value as text (at most size-1 characters and a zero).
+void parameterValueText(int index, double hostValue, char* text, size_t size);
+// The host value a text names; false (hostValue untouched) when it names none.
+bool parameterValueFromText(int index, const char* text, double& hostValue);
 
-// The plain value (list entry, on/off 0 or 1, else the value) and back.
-double parameterPlain(int index, float value);
-float parameterFromPlain(int index, double plain);
+// The plain value of a host value (list entry, on/off 0 or 1, else the
+// value) and the host value of a plain value.
+double parameterPlain(int index, double hostValue);
+double parameterFromPlain(int index, double plain);

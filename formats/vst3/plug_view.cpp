@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/preset_file_commands.h"
+#include "formats/vst3/host_values.h"
 #include "formats/vst3/parameter_ids.h"
 #include "formats/vst3/vst3_effect.h"
 
@@ -207,7 +208,7 @@ float PlugView::parameter(int index) {
 void PlugView::setParameterFromEditor(int index, float value) {
     owner.engine().setParameter(index, value);
     if (isParameter(index) && owner.componentHandler())
-        owner.componentHandler()->performEdit((ParamID)index, value);
+        owner.componentHandler()->performEdit((ParamID)index, hostValueOf(index, value));
 }
 
 void PlugView::beginGesture(int index) {

@@ -2,6 +2,7 @@
 // the block through the engine, and the changes the host must hear of.
 #include <cmath>
 
+#include "formats/vst3/host_values.h"
 #include "formats/vst3/vst3_effect.h"
 
 using namespace vst3;
@@ -57,7 +58,7 @@ int Vst3Effect::gatherChanges(IParameterChanges* input, int32_t frames) {
 
 void Vst3Effect::applyChange(const Change& change) {
     if (change.id < (uint32_t)kParamCount) {
-        effectEngine.setParameter((int)change.id, (float)change.value);
+        effectEngine.setParameter((int)change.id, engineValueOf((int)change.id, change.value));
     } else if (change.id == kProgramParamId) {
         double program = std::floor(change.value * (kProgramCount - 1) + 0.5);
         if (program >= 0.0 && program < kProgramCount) {

@@ -10,6 +10,14 @@
 // parameter_ids.h) are queued before the block with their offsets, as the
 // VST 2.4 face's processEvents does.
 //
+// The values the host sees and sets are host values (host_values.h): the
+// two types are discrete lists (entry k is k / stepCount), every other
+// parameter is the engine's stored float. Host values become engine values
+// where they come in (setParamNormalized, input changes) and engine values
+// host values where they go out (getParamNormalized, output changes, the
+// editor's edits, the defaults); the engine's own floats are never
+// rewritten on the way out.
+//
 // What the host cannot know (a MIDI controller moved a parameter, a program
 // or a state was loaded) goes back to it as output parameter changes of the
 // next process call; restartComponent is called only for edits made in the

@@ -178,8 +178,10 @@ EOF
 
 # Parameter indices: 0 FiltType, 1 Cutoff, 2 Reso, 3 DistType, 4 Drive,
 # 5 DistRout, 6 Mix, 7 Bypass. VST 2.4: menu entry k is stored as
-# (k + 0.5) / 100; VST3 (plain): the entry k. Filter entry 1 is LP 30dB,
-# distortion entry 5 Hard clip, entry 0 of both off.
+# (k + 0.5) / 100; VST3 (plain): the entry k, which Ardour hands the
+# plug-in as k / stepCount (46 filter types and 8 distortion types after
+# "off"). Filter entry 1 is LP 30dB, distortion entry 5 Hard clip, entry 0
+# of both off.
 #        name      VST 2.4 values                   VST3 values
 cases=(
     "bypassed  7=1                              7=1"

@@ -6,15 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "dsp/distortion.h"
+#include "dsp/filter_types.h"
 #include "dsp/random.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
+#include "engine/menu_values.h"
 #include "engine/midi_control.h"
 #include "formats/vst3/interface/vst3_view.h"
 #include "formats/vst3/parameter_ids.h"
+#include "formats/vst3/plug_view.h"
 #include "formats/vst3/plugin_factory.h"
 #include "host/vst3/vst3_host_objects.h"
 
@@ -99,7 +105,9 @@ protected:
 };
 
 // Every parameter's texts: the value a text names shows that text again,
-// and a few values read as a musician reads them.
+// and a few values read as a musician reads them. The types' host values
+// are their entries over the step count (46 filter types after "off", 8
+// distortion types after it).
 TEST_F(Vst3Face, ValueTextsBothWays) {
     struct Case {
         ParamID id;
@@ -107,39 +115,167 @@ TEST_F(Vst3Face, ValueTextsBothWays) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, 0.005, nullptr}, {0, 0.465, nullptr}, {1, 0.0, "50"},      {1, 0.5, "1013"},
-        {1, 1.0, "20000"},   {2, 0.25, "0.25"},   {3, 0.0, nullptr},   {3, 0.085, nullptr},
-        {4, 0.5, "50.0"},    {5, 0.0, "Off"},     {5, 1.0, "On"},      {6, 0.75, "75.0"},
-        {7, 0.0, "Off"},     {7, 1.0, "On"},      {8, 0.125, "0.125"}, {9, 0.0, "0.000"},
-        {10, 1.0, "1.000"},  {11, 0.5, "0.500"},
+        {0, 0.0, "off"},           {0, 1 / 46.0, "LP 30dB"}, {0, 8 / 46.0, "HP 30dB"},
+        {0, 1.0, "FM Square"},     {1, 0.0, "50"},           {1, 0.5, "1013"},
+        {1, 1.0, "20000"},         {2, 0.25, "0.25"},        {3, 0.0, "off"},
+        {3, 5 / 8.0, "Hard clip"}, {3, 1.0, "Pow2"},         {4, 0.5, "50.0"},
+        {5, 0.0, "Off"},           {5, 1.0, "On"},           {6, 0.75, "75.0"},
+        {7, 0.0, "Off"},           {7, 1.0, "On"},           {8, 0.125, "0.125"},
+        {9, 0.0, "0.000"},         {10, 1.0, "1.000"},       {11, 0.5, "0.500"},
     };
     for (const Case& c : cases) {
         std::string shown = text(c.id, c.value);
-        if (c.shown) {
-            EXPECT_EQ(shown, c.shown) << "parameter " << c.id;
-        }
+        EXPECT_EQ(shown, c.shown) << "parameter " << c.id;
         double back = -1.0;
         ASSERT_TRUE(valueOf(c.id, shown, back)) << "parameter " << c.id << " text " << shown;
         EXPECT_EQ(text(c.id, back), shown) << "parameter " << c.id;
     }
-    // The type lists name each entry, and each name selects its entry's value.
-    for (int entry = 0; entry < 47; ++entry) {
-        double value = -1;
+    // Each list entry k: host value k / stepCount, plain value k, its name
+    // both ways; every host value between k / (stepCount + 1) and the next
+    // entry's selects it.
+    struct List {
+        ParamID id;
+        int stepCount;
+        std::vector<std::string> names;
+    };
+    const List lists[] = {
+        {kParamFiltType, 46, {filterTypeNames, filterTypeNames + kFilterTypeCount}},
+        {kParamDistType, 8, {distortionTypeNames, distortionTypeNames + kDistortionTypeCount}},
+    };
+    for (const List& list : lists) {
         ParameterInfo info{};
-        ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
-        EXPECT_EQ(info.stepCount, 46);
-        std::string name = text(0, (entry + 0.5) / 100.0);
-        ASSERT_TRUE(valueOf(0, name, value));
-        EXPECT_EQ(controller->normalizedParamToPlain(0, value), entry);
-        EXPECT_EQ((float)controller->plainParamToNormalized(0, entry), (float)value);
+        ASSERT_EQ(controller->getParameterInfo((int32)list.id, info), kResultOk);
+        EXPECT_EQ(info.stepCount, list.stepCount);
+        ASSERT_EQ(list.names.size(), (size_t)list.stepCount + 1);
+        for (int entry = 0; entry <= list.stepCount; ++entry) {
+            SCOPED_TRACE(testing::Message() << "parameter " << list.id << " entry " << entry);
+            const double hostValue = entry / (double)list.stepCount;
+            EXPECT_EQ(text(list.id, hostValue), list.names[(size_t)entry]);
+            double named = -1;
+            ASSERT_TRUE(valueOf(list.id, list.names[(size_t)entry], named));
+            EXPECT_EQ(named, hostValue);
+            EXPECT_EQ(controller->normalizedParamToPlain(list.id, hostValue), entry);
+            EXPECT_EQ(controller->plainParamToNormalized(list.id, entry), hostValue);
+            const double lowest = (entry + 1e-9) / (list.stepCount + 1.0);
+            const double highest = (entry + 1 - 1e-9) / (list.stepCount + 1.0);
+            for (double inside : {lowest, highest}) {
+                EXPECT_EQ(text(list.id, inside), list.names[(size_t)entry]) << inside;
+                EXPECT_EQ(controller->normalizedParamToPlain(list.id, inside), entry) << inside;
+            }
+        }
+        // Outside 0..1 and not a number: the nearest end, entry 0 for NaN.
+        EXPECT_EQ(controller->normalizedParamToPlain(list.id, -0.5), 0);
+        EXPECT_EQ(controller->normalizedParamToPlain(list.id, 7.0), list.stepCount);
+        EXPECT_EQ(controller->normalizedParamToPlain(list.id, NAN), 0);
+        EXPECT_EQ(controller->plainParamToNormalized(list.id, -3.0), 0.0);
+        EXPECT_EQ(controller->plainParamToNormalized(list.id, 1000.0), 1.0);
+        EXPECT_EQ(controller->plainParamToNormalized(list.id, 2.4), 2.0 / list.stepCount);
+        EXPECT_EQ(controller->plainParamToNormalized(list.id, NAN), 0.0);
+        EXPECT_EQ(text(list.id, NAN), list.names[0]);
     }
     double unused = 0;
     EXPECT_FALSE(valueOf(0, "no such filter", unused));
+    EXPECT_FALSE(valueOf(3, "LP 30dB", unused));
     EXPECT_FALSE(valueOf(1, "loud", unused));
     EXPECT_FALSE(valueOf(7, "maybe", unused));
 }
 
+// A host value of a type reaches the engine as the float the editor's menu
+// stores for its entry (from setParamNormalized and from a block's input
+// changes); an engine value shows as the entry it plays.
+TEST_F(Vst3Face, TypesAreDiscreteHostValues) {
+    Engine& engine = static_cast<Vst3Effect*>(component)->engine();
+    for (ParamID id : {(ParamID)kParamFiltType, (ParamID)kParamDistType}) {
+        const int stepCount = id == kParamFiltType ? 46 : 8;
+        for (int entry = 0; entry <= stepCount; ++entry) {
+            SCOPED_TRACE(testing::Message() << "parameter " << id << " entry " << entry);
+            for (double hostValue : {entry / (double)stepCount, (entry + 0.5) / (stepCount + 1)}) {
+                ASSERT_EQ(controller->setParamNormalized(id, hostValue), kResultOk);
+                EXPECT_EQ(engine.param((int)id), menuValueOf(entry)) << hostValue;
+                EXPECT_EQ(controller->getParamNormalized(id), entry / (double)stepCount);
+            }
+            // An input change in a block: the same engine value.
+            controller->setParamNormalized(id, 0.0);
+            HostParameterChanges changes;
+            changes.add(id, 0, entry / (double)stepCount);
+            run(16, &changes);
+            EXPECT_EQ(engine.param((int)id), menuValueOf(entry));
+        }
+        controller->setParamNormalized(id, NAN);
+        EXPECT_EQ(engine.param((int)id), menuValueOf(0));
+        controller->setParamNormalized(id, 3.0);
+        EXPECT_EQ(engine.param((int)id), menuValueOf(stepCount));
+    }
+
+    // Engine values as the host sees them: the entry the driver plays. The
+    // editor's arrows store i / 100 (entry i - 1); distortion values above
+    // the list play no distortion, as "off" does.
+    struct Shown {
+        ParamID id;
+        float engineValue;
+        double hostValue;
+    };
+    const Shown shown[] = {
+        {kParamFiltType, 0.015f, 1 / 46.0}, {kParamFiltType, 0.47f, 46 / 46.0},
+        {kParamFiltType, 0.2f, 19 / 46.0},  {kParamFiltType, 1.0f, 1.0},
+        {kParamFiltType, -2.0f, 0.0},       {kParamFiltType, 0.0f, 0.0},
+        {kParamDistType, 0.085f, 1.0},      {kParamDistType, 0.09f, 1.0},
+        {kParamDistType, 0.05f, 4 / 8.0},   {kParamDistType, 0.0901f, 0.0},
+        {kParamDistType, 0.1f, 0.0},        {kParamDistType, 0.75f, 0.0},
+        {kParamDistType, 5.0f, 0.0},        {kParamDistType, -1.0f, 0.0},
+    };
+    for (const Shown& c : shown) {
+        engine.setParameter((int)c.id, c.engineValue);
+        EXPECT_EQ(controller->getParamNormalized(c.id), c.hostValue)
+            << "parameter " << c.id << " value " << c.engineValue;
+    }
+}
+
+// Every factory program's types: the host value's entry plays what the
+// program's own float plays, and the float stays as the program has it
+// after a program change, a block and a state round trip. The defaults are
+// program 0's entries.
+TEST_F(Vst3Face, ProgramTypesShowWhatTheyPlay) {
+    Engine& engine = static_cast<Vst3Effect*>(component)->engine();
+    Engine reference;
+    for (int p = 0; p < kProgramCount; ++p) {
+        SCOPED_TRACE(testing::Message() << "program " << p);
+        ASSERT_EQ(controller->setParamNormalized(kProgramParamId, p / 99.0), kResultOk);
+        run(16, nullptr);
+        MemoryStream saved;
+        ASSERT_EQ(component->getState(&saved), kResultOk);
+        saved.cursor = 0;
+        ASSERT_EQ(controller->setComponentState(&saved), kResultOk);
+        reference.selectProgram(p);
+        const float filter = reference.param(kParamFiltType);
+        const float distortion = reference.param(kParamDistType);
+        EXPECT_EQ(engine.param(kParamFiltType), filter);
+        EXPECT_EQ(engine.param(kParamDistType), distortion);
+        const int filterEntry = (int)controller->normalizedParamToPlain(
+            kParamFiltType, controller->getParamNormalized(kParamFiltType));
+        const int distortionEntry = (int)controller->normalizedParamToPlain(
+            kParamDistType, controller->getParamNormalized(kParamDistType));
+        EXPECT_EQ(menuIndex(menuValueOf(filterEntry), kFilterTypeCount),
+                  menuIndex(filter, kFilterTypeCount));
+        const int played = scaledMenuIndex(distortion);
+        EXPECT_EQ(scaledMenuIndex(menuValueOf(distortionEntry)),
+                  played >= 1 && played <= 8 ? played : 0);
+    }
+
+    // The defaults: program 0's entries (LP 30dB, no distortion).
+    ParameterInfo info{};
+    ASSERT_EQ(controller->getParameterInfo(kParamFiltType, info), kResultOk);
+    EXPECT_EQ(info.defaultNormalizedValue, 1 / 46.0);
+    ASSERT_EQ(controller->getParameterInfo(kParamDistType, info), kResultOk);
+    EXPECT_EQ(info.defaultNormalizedValue, 0.0);
+    ASSERT_EQ(controller->getParameterInfo(kParamCutoff, info), kResultOk);
+    EXPECT_EQ(info.defaultNormalizedValue, (double)reference.program(0).values[kParamCutoff]);
+}
+
+// Flags and step counts: the two types are lists of 47 and 9 entries, the
+// switches two steps, the rest continuous.
 TEST_F(Vst3Face, ParameterListFlags) {
+    const int32 stepCounts[kParamCount] = {46, 0, 0, 8, 0, 1, 0, 1, 0, 0, 0, 0};
     ASSERT_GE(controller->getParameterCount(), kParamCount + 1);
     for (int32 i = 0; i < controller->getParameterCount(); ++i) {
         ParameterInfo info{};
@@ -150,6 +286,10 @@ TEST_F(Vst3Face, ParameterListFlags) {
             EXPECT_EQ((info.flags & ParameterInfo::kIsHidden) != 0, unused) << i;
             EXPECT_EQ((info.flags & ParameterInfo::kCanAutomate) != 0, !unused) << i;
             EXPECT_EQ((info.flags & ParameterInfo::kIsBypass) != 0, i == kParamBypass) << i;
+            EXPECT_EQ((info.flags & ParameterInfo::kIsList) != 0,
+                      i == kParamFiltType || i == kParamDistType)
+                << i;
+            EXPECT_EQ(info.stepCount, stepCounts[i]) << i;
         } else if (i == kParamCount) {
             EXPECT_EQ(info.id, kProgramParamId);
             EXPECT_TRUE(info.flags & ParameterInfo::kIsProgramChange);
@@ -183,8 +323,13 @@ TEST_F(Vst3Face, ProgramListAndProgramParameter) {
     // Selecting program 7 through its parameter gives its values.
     ASSERT_EQ(controller->setParamNormalized(kProgramParamId, 7 / 99.0), kResultOk);
     reference.selectProgram(7);
-    for (int i = 0; i < kParamCount; ++i)
-        EXPECT_EQ((float)controller->getParamNormalized((ParamID)i), reference.param(i));
+    for (int i = 0; i < kParamCount; ++i) {
+        if (i != kParamFiltType && i != kParamDistType) {
+            EXPECT_EQ((float)controller->getParamNormalized((ParamID)i), reference.param(i));
+        }
+    }
+    EXPECT_EQ(controller->getParamNormalized(kParamFiltType), 8 / 46.0);  // HP 30dB
+    EXPECT_EQ(controller->getParamNormalized(kParamDistType), 0.0);
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(kProgramParamId), 7 / 99.0);
     // The host learns the new values in the next block.
     run(64, nullptr);
@@ -218,6 +363,26 @@ TEST_F(Vst3Face, MidiControllersOfTheEngineMapAreAssigned) {
     for (int32 q = 0; q < reported.getParameterCount(); ++q)
         heard |= reported.getParameterData(q)->getParameterId() == (ParamID)kParamCutoff;
     EXPECT_TRUE(heard);
+
+    // Controller 75 at 20 stores FiltType 20/128, which plays entry 15: the
+    // host hears of entry 15, and the engine keeps the controller's value.
+    ASSERT_EQ(midi->getMidiControllerAssignment(0, 0, 75, id), kResultOk);
+    HostParameterChanges typeChange;
+    typeChange.add(id, 0, 20 / 127.0);
+    reported.clear();
+    run(512, &typeChange);
+    EXPECT_EQ(static_cast<Vst3Effect*>(component)->engine().param(kParamFiltType), 20 / 128.0f);
+    bool heardType = false;
+    for (int32 q = 0; q < reported.getParameterCount(); ++q) {
+        IParamValueQueue* queue = reported.getParameterData(q);
+        if (queue->getParameterId() != (ParamID)kParamFiltType) continue;
+        int32 offset = 0;
+        ParamValue value = 0;
+        ASSERT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
+        EXPECT_EQ(value, 15 / 46.0);
+        heardType = true;
+    }
+    EXPECT_TRUE(heardType);
 }
 
 TEST_F(Vst3Face, StateRoundTripAndDamagedStateRefused) {
@@ -286,6 +451,7 @@ TEST_F(Vst3Face, ChangeAtOffsetSplitsTheBlock) {
     HostParameterChanges changes;
     changes.add(kParamMix, 300, 0.25);
     changes.add(kParamCutoff, 100, 0.9);
+    changes.add(kParamFiltType, 600, 7 / 46.0);
     // Both instances draw the same noise (the generator is process-wide).
     const uint32_t noiseStart = randomState();
     std::vector<float> whole = run(1000, &changes, 5);
@@ -317,12 +483,38 @@ TEST_F(Vst3Face, ChangeAtOffsetSplitsTheBlock) {
     twinController->setParamNormalized(kParamCutoff, 0.9);
     piece(100, 300);
     twinController->setParamNormalized(kParamMix, 0.25);
-    piece(300, 1000);
+    piece(300, 600);
+    twinController->setParamNormalized(kParamFiltType, 7 / 46.0);
+    piece(600, 1000);
     left.insert(left.end(), right.begin(), right.end());
     EXPECT_EQ(std::memcmp(left.data(), whole.data(), whole.size() * sizeof(float)), 0);
     twinController->release();
     twinProcessor->release();
     twin->release();
+}
+
+// An edit in the editor reaches the host as the host value of what the
+// editor stored: a type arrow's value i / 100 plays entry i - 1, so the
+// host hears of entry i - 1; the engine keeps the editor's float.
+TEST_F(Vst3Face, EditorEditsReachTheHostAsHostValues) {
+    RecordingComponentHandler host;
+    ASSERT_EQ(controller->setComponentHandler(&host), kResultOk);
+    IPlugView* view = controller->createView(kEditorViewName);
+    ASSERT_TRUE(view);
+    EffectController& editor = *static_cast<PlugView*>(view);
+    editor.setParameterFromEditor(kParamFiltType, 0.1f);
+    editor.setParameterFromEditor(kParamDistType, 0.04f);
+    editor.setParameterFromEditor(kParamCutoff, 0.25f);
+    char filterEdit[64], distortionEdit[64];
+    std::snprintf(filterEdit, sizeof filterEdit, "perform 0 %.9g", 9 / 46.0);
+    std::snprintf(distortionEdit, sizeof distortionEdit, "perform 3 %.9g", 3 / 8.0);
+    const std::vector<std::string> expected = {filterEdit, distortionEdit, "perform 1 0.25"};
+    EXPECT_EQ(host.calls, expected);
+    Engine& engine = static_cast<Vst3Effect*>(component)->engine();
+    EXPECT_EQ(engine.param(kParamFiltType), 0.1f);
+    EXPECT_EQ(engine.param(kParamDistType), 0.04f);
+    view->release();
+    controller->setComponentHandler(nullptr);
 }
 
 // The view takes the host's content scales the editor draws (its size then

@@ -4,21 +4,47 @@
 // state round trip, programs, parameter texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "dsp/distortion.h"
+#include "dsp/filter_types.h"
+#include "engine/menu_values.h"
+#include "engine/parameter_table.h"
 #include "host/plugin_formats.h"
 #include "host/vst3/vst3_instance.h"
 #include "tests/host/vst3/built_plugins.h"
 
 namespace {
 
+// A list entry of one of the two types: VST 2.4 stores the float its menu
+// stores for the entry, a VST3 host sets the entry over the step count.
+struct TypeEntry {
+    int index;  // 0 FiltType, 3 DistType
+    int entry;
+};
+
+// Set before the block that starts at frame.
+struct TypeChange {
+    int frame;
+    TypeEntry type;
+};
+
 struct Setting {
     int program;
     std::vector<std::pair<int, float>> parameters;
     int block;
     std::vector<InstanceMidi> midi;  // frames counted from the start of the render
+    std::vector<TypeEntry> types = {};
+    std::vector<TypeChange> typeChanges = {};  // at block starts
 };
+
+float typeValue(const PluginInstance& plugin, TypeEntry type) {
+    if (plugin.formatName() != "VST3") return menuValueOf(type.entry);
+    const int stepCount = type.index == kParamFiltType ? 46 : 8;
+    return (float)type.entry / (float)stepCount;
+}
 
 std::vector<float> testSignal(int frames) {
     std::vector<float> signal((size_t)frames * 2);
@@ -35,12 +61,16 @@ std::vector<float> testSignal(int frames) {
 std::vector<float> render(PluginInstance& plugin, const Setting& setting, int frames) {
     plugin.selectProgram(setting.program);
     for (auto [index, value] : setting.parameters) plugin.setParameter(index, value);
+    for (TypeEntry type : setting.types) plugin.setParameter(type.index, typeValue(plugin, type));
     plugin.start(44100.0f, setting.block);
     std::vector<float> signal = testSignal(frames);
     std::vector<float> left(signal.begin(), signal.begin() + frames);
     std::vector<float> right(signal.begin() + frames, signal.end());
     for (int at = 0; at < frames; at += setting.block) {
         int count = std::min(setting.block, frames - at);
+        for (const TypeChange& change : setting.typeChanges)
+            if (change.frame == at)
+                plugin.setParameter(change.type.index, typeValue(plugin, change.type));
         std::vector<InstanceMidi> events;
         for (const InstanceMidi& event : setting.midi)
             if (event.frame >= at && event.frame < at + count)
@@ -60,17 +90,7 @@ std::unique_ptr<PluginInstance> open(const std::string& path) {
     return plugin;
 }
 
-TEST(Vst3BitIdentity, SameBitsAsTheVst2Build) {
-    const Setting settings[] = {
-        {0, {}, 512, {}},
-        {17, {{1, 0.8f}, {2, 0.7f}}, 64, {}},
-        {42, {{4, 0.9f}, {6, 0.6f}, {5, 1.0f}}, 1000, {}},
-        {63, {}, 1, {}},
-        {5, {{3, 0.035f}}, 4096, {}},
-        {88, {}, 256, {{300, 0xB0, 74, 20}, {700, 0xB3, 7, 90}, {2000, 0xC0, 30, 0}}},
-        {9, {{7, 1.0f}}, 512, {{100, 0xB0, 91, 0}}},
-    };
-    const int frames = 8000;
+void expectSameBits(const std::vector<Setting>& settings, int frames) {
     for (const Setting& setting : settings) {
         auto vst2 = open(builtVst2Plugin());
         auto vst3 = open(builtVst3Bundle());
@@ -84,6 +104,36 @@ TEST(Vst3BitIdentity, SameBitsAsTheVst2Build) {
             differing += std::memcmp(&expected[i], &got[i], sizeof(float)) != 0;
         EXPECT_EQ(differing, 0u) << "program " << setting.program << ", block " << setting.block;
     }
+}
+
+TEST(Vst3BitIdentity, SameBitsAsTheVst2Build) {
+    expectSameBits(
+        {
+            {0, {}, 512, {}},
+            {17, {{1, 0.8f}, {2, 0.7f}}, 64, {}},
+            {42, {{4, 0.9f}, {6, 0.6f}, {5, 1.0f}}, 1000, {}},
+            {63, {}, 1, {}},
+            {5, {}, 4096, {}, {{3, 3}}},
+            {88, {}, 256, {{300, 0xB0, 74, 20}, {700, 0xB3, 7, 90}, {2000, 0xC0, 30, 0}}},
+            {9, {{7, 1.0f}}, 512, {{100, 0xB0, 91, 0}}},
+            {30, {}, 333, {}, {{0, 46}, {3, 8}}},
+        },
+        8000);
+}
+
+// Every entry of both type lists, set between blocks as a host automates
+// them: the VST3 build plays each as the VST 2.4 build plays its menu's
+// value (distortion after the filter at full drive, so that each type is
+// heard).
+TEST(Vst3BitIdentity, EveryTypeEntrySoundsAsInTheVst2Build) {
+    const int block = 128;
+    Setting sweep{12, {{4, 1.0f}, {5, 1.0f}, {6, 1.0f}, {7, 0.0f}}, block, {}};
+    for (int entry = 0; entry < kFilterTypeCount; ++entry) {
+        sweep.typeChanges.push_back({entry * block, {kParamFiltType, entry}});
+        sweep.typeChanges.push_back(
+            {entry * block, {kParamDistType, (kFilterTypeCount - entry) % kDistortionTypeCount}});
+    }
+    expectSameBits({sweep}, kFilterTypeCount * block);
 }
 
 // A session saved and reopened sounds the same.

@@ -17,7 +17,7 @@ vornak_test_suite(vornak_vst3_host_tests
   SOURCES
     host/vst3/bit_identity_test.cpp
     host/vst3/module_info_test.cpp
-  LIBRARIES vornak_host)
+  LIBRARIES vornak_host vornak_engine)
 add_dependencies(vornak_vst3_host_tests vornak vornak_vst3)
 if(WIN32)
   # Under wine the programs find the plug-ins beside themselves.
