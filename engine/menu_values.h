@@ -28,3 +28,13 @@ int menuEntryOf(float value);
 // to the next type, +1 for the lower one, 0 on release), then limited to
 // 0.01 … entryCount / 100, the first and the last entry.
 float typeStepValue(float current, float arrow, int entryCount);
+
+// The type a stored value plays, as a host that shows the two lists should
+// name it: the value read as the signal path reads it (limited to 0..1, a
+// NaN as 0), then the filter type the driver selects (menuIndex over the
+// 47 types), or the distortion type the driver hands the stage
+// (scaledMenuIndex), where a type outside 1..8, which the stage passes
+// unchanged, is 0 ("off"), which sounds the same. menuValueOf(k) plays
+// entry k in both lists.
+int filterTypePlayed(float value);
+int distortionTypePlayed(float value);

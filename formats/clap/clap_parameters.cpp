@@ -87,13 +87,6 @@ int stepOf(clap::Id id, double value) {
     return (int)limited(id, value);
 }
 
-int entryShown(float engineValue, int count) {
-    // A NaN or a value below the first entry shows the first.
-    if (!(engineValue >= 0.0f)) return 0;
-    const int entry = menuEntryOf(engineValue);
-    return entry < 0 ? 0 : (entry >= count ? count - 1 : entry);
-}
-
 bool writeText(char* text, uint32_t capacity, const char* value) {
     if (!text || capacity == 0) return false;
     std::snprintf(text, capacity, "%s", value);
@@ -200,10 +193,12 @@ float engineValueOf(clap::Id id, double value) {
 
 double clapValueOf(clap::Id id, float engineValue) {
     switch (kindOf(id)) {
+        // The entry the value plays, so that a host shows what sounds and
+        // writing the value back keeps the sound.
         case Kind::filterType:
-            return entryShown(engineValue, kFilterTypeCount);
+            return filterTypePlayed(engineValue);
         case Kind::distortionType:
-            return entryShown(engineValue, kDistortionTypeCount);
+            return distortionTypePlayed(engineValue);
         case Kind::onOff:
             return engineValue > 0.5f ? 1.0 : 0.0;
         default:

@@ -13,11 +13,6 @@ double limitedUnit(double value) {
     return value >= 0.0 ? (value <= 1.0 ? value : 1.0) : 0.0;
 }
 
-// As the signal path reads a stored value (Engine::signalParam).
-float limitedSignal(float value) {
-    return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
-}
-
 }  // namespace
 
 bool isTypeParameter(int index) {
@@ -38,12 +33,8 @@ int typeEntryOfHostValue(int index, double hostValue) {
 }
 
 int typeEntryOfEngineValue(int index, float engineValue) {
-    const float value = limitedSignal(engineValue);
-    if (index == kParamFiltType) return menuIndex(value, kFilterTypeCount);
-    if (index == kParamDistType) {
-        const int type = scaledMenuIndex(value);
-        return type >= 1 && type < kDistortionTypeCount ? type : 0;
-    }
+    if (index == kParamFiltType) return filterTypePlayed(engineValue);
+    if (index == kParamDistType) return distortionTypePlayed(engineValue);
     return 0;
 }
 

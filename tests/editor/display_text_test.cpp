@@ -70,6 +70,30 @@ TEST(MenuValues, MenuAndArrowValuesAgreeWithTheEffectsReading) {
     }
 }
 
+// What a host shows for a stored type: the entry it plays. Each menu value
+// plays its own entry; values outside 0..1 read as the signal path limits
+// them; a distortion type beyond the list plays as "off".
+TEST(MenuValues, ThePlayedTypeIsWhatTheSignalPathRuns) {
+    for (int i = 0; i < kFilterTypeCount; ++i) EXPECT_EQ(filterTypePlayed(menuValueOf(i)), i) << i;
+    for (int i = 0; i < kDistortionTypeCount; ++i)
+        EXPECT_EQ(distortionTypePlayed(menuValueOf(i)), i) << i;
+    struct Case {
+        float value;
+        int filter, distortion;
+    };
+    const Case cases[] = {
+        {0.02f, 1, 1},                 // an arrow value: the entry below it
+        {0.5f, 46, 0},                 // past the distortion list: no distortion plays
+        {0.09f, 8, 8},                 // the distortion list's last arrow value
+        {1.0f, 46, 0}, {7.5f, 46, 0},  // limited to 1 first
+        {-2.0f, 0, 0}, {std::nanf(""), 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(filterTypePlayed(c.value), c.filter) << c.value;
+        EXPECT_EQ(distortionTypePlayed(c.value), c.distortion) << c.value;
+    }
+}
+
 TEST(MenuValues, TypeStepsStayBetweenTheFirstAndTheLastEntry) {
     struct Case {
         float current, arrow;
