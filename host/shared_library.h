@@ -1,6 +1,7 @@
 // One binary mapped into the process: dlopen on Linux, LoadLibraryW on
 // Windows (the path in UTF-8). The binary stays loaded for as long as the
-// object lives. The VST 2.4 and CLAP loaders find their entries through it.
+// object lives. The VST 2.4, VST3 and CLAP loaders find their entries
+// through it.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
     // is not handed some other object's.
     void* symbol(const char* name) const;
     const std::string& path() const { return libraryPath; }
+    // The dlopen handle or HMODULE, for an entry that takes it.
+    void* nativeHandle() const { return handle; }
 
 private:
     SharedLibrary() = default;
