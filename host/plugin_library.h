@@ -1,13 +1,14 @@
-// One plug-in binary mapped into the process, and its VST 2.4 entry point.
-// dlopen on Linux, LoadLibraryW on Windows (the path in UTF-8); the binary stays loaded for as
-// long as the object lives, so instances created through the entry must be
-// closed before it goes.
+// One plug-in binary mapped into the process (a SharedLibrary), and its
+// VST 2.4 entry point. The binary stays loaded for as long as the object
+// lives, so instances created through the entry must be closed before it
+// goes.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "formats/vst2/interface/aeffect.h"
+#include "host/shared_library.h"
 
 class PluginLibrary {
 public:
@@ -28,13 +29,12 @@ public:
     EntryProc entry() const { return entryProc; }
     // The exported name the entry was found under.
     const std::string& entryName() const { return foundName; }
-    const std::string& path() const { return libraryPath; }
+    const std::string& path() const { return binary->path(); }
 
 private:
     PluginLibrary() = default;
 
-    void* handle = nullptr;  // dlopen handle or HMODULE
+    std::unique_ptr<SharedLibrary> binary;
     EntryProc entryProc = nullptr;
     std::string foundName;
-    std::string libraryPath;
 };

@@ -1,13 +1,13 @@
-// One CLAP binary mapped into the process with its entry initialised:
-// dlopen on Linux, LoadLibraryW on Windows (the path in UTF-8). The entry's
-// deinit runs and the binary is released when the object goes, so every
-// plug-in created through it must be destroyed first.
+// One CLAP binary mapped into the process (a SharedLibrary) with its entry
+// initialised. The entry's deinit runs and the binary is released when the
+// object goes, so every plug-in created through it must be destroyed first.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "formats/clap/interface/clap_core.h"
+#include "host/shared_library.h"
 
 class ClapModule {
 public:
@@ -22,13 +22,12 @@ public:
     const clap::PluginEntry& entry() const { return *entryRecord; }
     // The plug-in factory, or null when the binary has none.
     const clap::PluginFactory* pluginFactory() const;
-    const std::string& path() const { return modulePath; }
+    const std::string& path() const { return binary->path(); }
 
 private:
     ClapModule() = default;
 
-    void* handle = nullptr;
+    std::unique_ptr<SharedLibrary> binary;
     const clap::PluginEntry* entryRecord = nullptr;
     bool initialised = false;
-    std::string modulePath;
 };

@@ -1,12 +1,7 @@
 #include "host/vst3/vst3_module.h"
 
+#include <cstring>
 #include <filesystem>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace {
 
@@ -30,34 +25,10 @@ std::string utf8Of(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-void* loadBinary(const std::string& path) {
-#ifdef _WIN32
-    return (void*)LoadLibraryW(pathOf(path).wstring().c_str());
-#else
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
-void* symbol(void* handle, const char* name) {
-#ifdef _WIN32
-    return (void*)GetProcAddress((HMODULE)handle, name);
-#else
-    return dlsym(handle, name);
-#endif
-}
-
-void unloadBinary(void* handle) {
-#ifdef _WIN32
-    FreeLibrary((HMODULE)handle);
-#else
-    dlclose(handle);
-#endif
-}
-
 template <typename Proc>
-Proc procOf(void* handle, const char* name) {
+Proc procOf(const SharedLibrary& library, const char* name) {
     Proc proc = nullptr;
-    void* address = symbol(handle, name);
+    void* address = library.symbol(name);
     static_assert(sizeof proc == sizeof address);
     std::memcpy(&proc, &address, sizeof proc);
     return proc;
@@ -78,25 +49,19 @@ std::string Vst3Module::binaryInBundle(const std::string& path) {
 std::unique_ptr<Vst3Module> Vst3Module::open(const std::string& path, std::string& error) {
     std::unique_ptr<Vst3Module> module(new Vst3Module());
     module->binary = binaryInBundle(path);
-    module->handle = loadBinary(module->binary);
-    if (!module->handle) {
-        error = "cannot load " + module->binary;
-#ifndef _WIN32
-        if (const char* reason = dlerror()) error += std::string(": ") + reason;
-#endif
-        return nullptr;
-    }
+    module->library = SharedLibrary::open(module->binary, error);
+    if (!module->library) return nullptr;
 #ifdef _WIN32
-    if (auto entry = procOf<EntryProc>(module->handle, "InitDll")) entry();
+    if (auto entry = procOf<EntryProc>(*module->library, "InitDll")) entry();
 #else
-    if (auto entry = procOf<EntryProc>(module->handle, "ModuleEntry")) {
-        if (!entry(module->handle)) {
+    if (auto entry = procOf<EntryProc>(*module->library, "ModuleEntry")) {
+        if (!entry(module->library->nativeHandle())) {
             error = module->binary + ": its ModuleEntry refused to start";
             return nullptr;
         }
     }
 #endif
-    auto getFactory = procOf<vst3::GetPluginFactoryProc>(module->handle, "GetPluginFactory");
+    auto getFactory = procOf<vst3::GetPluginFactoryProc>(*module->library, "GetPluginFactory");
     module->pluginFactory = getFactory ? getFactory() : nullptr;
     if (!module->pluginFactory) {
         error = module->binary + " is no VST3 module (no GetPluginFactory or no factory)";
@@ -105,13 +70,14 @@ std::unique_ptr<Vst3Module> Vst3Module::open(const std::string& path, std::strin
     return module;
 }
 
+// The exit call runs before the binary goes (the member is released after
+// this body).
 Vst3Module::~Vst3Module() {
-    if (!handle) return;
+    if (!library) return;
     if (pluginFactory) pluginFactory->release();
 #ifdef _WIN32
-    if (auto exitProc = procOf<ExitProc>(handle, "ExitDll")) exitProc();
+    if (auto exitProc = procOf<ExitProc>(*library, "ExitDll")) exitProc();
 #else
-    if (auto exitProc = procOf<ExitProc>(handle, "ModuleExit")) exitProc();
+    if (auto exitProc = procOf<ExitProc>(*library, "ModuleExit")) exitProc();
 #endif
-    unloadBinary(handle);
 }

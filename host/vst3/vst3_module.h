@@ -1,14 +1,15 @@
-// One VST3 module mapped into the process: a bundle folder (its binary in
-// Contents/x86_64-linux/<name>.so or Contents/x86_64-win/<name>.vst3) or the
-// binary itself. The module's entry call runs after loading and its exit
-// call before unloading; instances made through the factory must be
-// released before the module goes.
+// One VST3 module mapped into the process (a SharedLibrary): a bundle
+// folder (its binary in Contents/x86_64-linux/<name>.so or
+// Contents/x86_64-win/<name>.vst3) or the binary itself. The module's entry call runs after loading
+// and its exit call before unloading; instances made through the factory must be released before
+// the module goes.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "formats/vst3/interface/vst3_base.h"
+#include "host/shared_library.h"
 
 class Vst3Module {
 public:
@@ -29,7 +30,7 @@ public:
 private:
     Vst3Module() = default;
 
-    void* handle = nullptr;
+    std::unique_ptr<SharedLibrary> library;
     vst3::IPluginFactory* pluginFactory = nullptr;
     std::string binary;
 };

@@ -7,7 +7,6 @@
 //
 //   vornak_x11_editor_scale_window_test <artefact directory>
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,8 +16,8 @@
 #include "editor/mx_editor.h"
 #include "formats/vst2/aeff_gui_editor.h"
 #include "formats/vst2/mx_audio.h"
-#include "gui/platform/headless/png_writer.h"
-#include "tests/support/pixel_compare.h"
+#include "tests/support/check_list.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/x11_window_support.h"
 
 namespace {
@@ -30,35 +29,16 @@ MxEditor& editorOf(MxAudio& audio) {
 }
 
 void idleFor(MxEditor& editor, int milliseconds) {
-    for (int t = 0; t < milliseconds; t += 10) {
-        XSync(display, False);
-        editor.idle();
-        usleep(10000);
-    }
-}
-
-bool sizeOf(Window window, int& width, int& height) {
-    XWindowAttributes a;
-    if (!window || !XGetWindowAttributes(display, window, &a)) return false;
-    width = a.width;
-    height = a.height;
-    return true;
+    idleFor(display, milliseconds, [&] { editor.idle(); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("no X display\n");
-        return 77;
-    }
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        failures += !ok;
-    };
+    display = openHostDisplay();
+    if (!display) return 77;
+    CheckList check;
 
     auto audio = std::make_unique<MxAudio>(nullptr);
     MxEditor& editor = editorOf(*audio);
@@ -66,42 +46,26 @@ int main(int argc, char** argv) {
     const int width = editor.width(), height = editor.height();
     check(width == 1556 && height == 334, "it asks for 1556 x 334");
 
-    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              (unsigned)width, (unsigned)height, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    const Window parent = makeHostWindow(display, width, height);
     check(editor.open(reinterpret_cast<void*>(parent)), "open in the host's window");
     idleFor(editor, 300);
     const Window child = onlyChild(display, parent);
     int shownWidth = 0, shownHeight = 0;
-    bool sized = sizeOf(child, shownWidth, shownHeight);
+    bool sized = windowSize(display, child, shownWidth, shownHeight);
     check(sized && shownWidth == 1556 && shownHeight == 334,
           "the editor's window is " + std::to_string(shownWidth) + " x " +
               std::to_string(shownHeight));
 
     // The same face from a headless editor at scale 2.
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    MxEditor& referenceEditor = editorOf(*reference);
-    referenceEditor.setScaleFactor(2.0);
-    referenceEditor.open(nullptr);
-    referenceEditor.idle();
-    referenceEditor.getFrame()->draw();
-    PixelSurface shown(width, height);
-    const bool captured = child && capture(display, child, width, height, shown);
-    if (captured) writePng(shown, dir + "/x11_editor_scale_2x.png");
-    const int differences =
-        captured ? countDifferences(shown, referenceEditor.getFrame()->surface()) : -1;
-    check(captured && differences == 0,
+    const int differences = shownDifferences(display, child, ReferenceFace(2.0).draw(),
+                                             dir + "/x11_editor_scale_2x.png");
+    check(differences == 0,
           "the window shows the 2x face (" + std::to_string(differences) + " pixels differ)");
-    referenceEditor.close();
 
     // Cutoff: press at its centre (face 187, 44), drag 60 face units (120
     // pixels) up: +0.3 in the linear mode, as at 1x.
     const float before = audio->getParameter(kParamCutoff);
-    sendPointerEvent(display, child, ButtonPress, 374, 88, Button1, 0);
-    for (int y = 80; y >= -32; y -= 16)
-        sendPointerEvent(display, child, MotionNotify, 374, y, 0, Button1Mask);
-    sendPointerEvent(display, child, ButtonRelease, 374, -32, Button1, Button1Mask);
+    dragUp(display, child, 374, 88, 80, -32, 16);
     idleFor(editor, 200);
     const float after = audio->getParameter(kParamCutoff);
     std::printf("cutoff %g -> %g\n", before, after);
@@ -111,7 +75,7 @@ int main(int argc, char** argv) {
     check(editor.setScaleFactor(1.0), "the open editor takes scale 1");
     idleFor(editor, 200);
     const Window rebuilt = onlyChild(display, parent);
-    sized = sizeOf(rebuilt, shownWidth, shownHeight);
+    sized = windowSize(display, rebuilt, shownWidth, shownHeight);
     check(sized && shownWidth == 778 && shownHeight == 167, "the rebuilt window is " +
                                                                 std::to_string(shownWidth) + " x " +
                                                                 std::to_string(shownHeight));
@@ -123,5 +87,5 @@ int main(int argc, char** argv) {
     check(onlyChild(display, parent) == 0, "close removed the editor's window");
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }

@@ -7,19 +7,17 @@
 //   vornak_x11_editor_window_test <artefact directory>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "editor/mx_editor.h"
 #include "formats/vst2/aeff_gui_editor.h"
-#include "formats/vst2/mx_audio.h"
 #include "gui/platform/headless/png_writer.h"
 #include "host/plugin_host.h"
+#include "tests/support/check_list.h"
 #include "tests/support/pixel_compare.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/x11_window_support.h"
 
 namespace {
@@ -28,31 +26,16 @@ namespace {
 Display* display = nullptr;
 
 void idleFor(PluginHost& host, int milliseconds) {
-    for (int t = 0; t < milliseconds; t += 10) {
-        XSync(display, False);
-        host.editIdle();
-        usleep(10000);
-    }
-}
-
-void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
-    sendPointerEvent(display, target, type, x, y, button, state);
+    idleFor(display, milliseconds, [&] { host.editIdle(); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("no X display\n");
-        return 77;
-    }
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        failures += !ok;
-    };
+    display = openHostDisplay();
+    if (!display) return 77;
+    CheckList check;
 
     PluginHost host;
     if (!host.load(VORNAK_PLUGIN_PATH)) {
@@ -66,10 +49,7 @@ int main(int argc, char** argv) {
     const int width = rect ? rect->right : 778;
     const int height = rect ? rect->bottom : 167;
 
-    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              (unsigned)width, (unsigned)height, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    const Window parent = makeHostWindow(display, width, height);
     check(host.editOpen(reinterpret_cast<void*>(parent)), "effEditOpen with the host's window");
     idleFor(host, 300);
 
@@ -77,28 +57,17 @@ int main(int argc, char** argv) {
     check(child != 0, "the editor's window inside the host's");
 
     // The same face from a new instance of our own, drawn in memory.
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
-    referenceEditor->open(nullptr);
-    referenceEditor->idle();
-    referenceEditor->getFrame()->draw();
-
-    PixelSurface shown(width, height);
-    const bool captured = child && capture(display, child, width, height, shown);
-    if (captured) writePng(shown, dir + "/x11_editor_screenshot.png");
-    const int differences =
-        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
-    check(captured && differences == 0,
+    const int differences = shownDifferences(display, child, ReferenceFace().draw(),
+                                             dir + "/x11_editor_screenshot.png");
+    const bool captured = differences >= 0;
+    check(differences == 0,
           "the window shows the whole face (" + std::to_string(differences) + " pixels differ)");
-    referenceEditor->close();
 
     // Cutoff knob: press at its centre, drag 60 pixels up (+0.3 in the
     // linear mode the editor sets), release.
     host.clearCalls();
     const float before = host.getParameter(kParamCutoff);
-    send(child, ButtonPress, 187, 44, Button1, 0);
-    for (int y = 40; y >= -16; y -= 8) send(child, MotionNotify, 187, y, 0, Button1Mask);
-    send(child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    dragUp(display, child, 187, 44, 40, -16, 8);
     idleFor(host, 200);
     const float after = host.getParameter(kParamCutoff);
     std::printf("cutoff %g -> %g\n", before, after);
@@ -110,12 +79,12 @@ int main(int argc, char** argv) {
     check(host.callsWith(audioMasterBeginEdit).size() == 1 &&
               host.callsWith(audioMasterEndEdit).size() == 1,
           "the drag began and ended one edit");
+    PixelSurface shown(width, height);
     if (captured && capture(display, child, width, height, shown))
         writePng(shown, dir + "/x11_editor_after_drag.png");
 
     // Bypass: a click lights it and sets the parameter.
-    send(child, ButtonPress, 361, 124, Button1, 0);
-    send(child, ButtonRelease, 361, 124, Button1, Button1Mask);
+    click(display, child, 361, 124);
     idleFor(host, 100);
     check(host.getParameter(kParamBypass) == 1.0f, "the bypass button set Bypass");
 
@@ -169,5 +138,5 @@ int main(int argc, char** argv) {
     host.editClose();
     host.close();
     XCloseDisplay(display);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }

@@ -21,15 +21,7 @@
 namespace {
 
 void pump(int milliseconds) {
-    const DWORD end = GetTickCount() + (DWORD)milliseconds;
-    while ((LONG)(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
+    pumpMessages(milliseconds, [] {});
 }
 
 // Absolute mouse input at a point of the frame's window.

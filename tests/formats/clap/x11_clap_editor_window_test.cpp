@@ -6,19 +6,14 @@
 //
 //   vornak_x11_clap_editor_window_test <artefact directory>
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "editor/mx_editor.h"
-#include "formats/vst2/aeff_gui_editor.h"
-#include "formats/vst2/mx_audio.h"
-#include "gui/platform/headless/png_writer.h"
 #include "host/clap/clap_instance.h"
-#include "tests/support/pixel_compare.h"
+#include "tests/support/check_list.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/x11_window_support.h"
 
 namespace {
@@ -32,29 +27,20 @@ void idleFor(ClapInstance& host, int milliseconds) {
         static_cast<const clap::PluginTimerSupport*>(host.extension(clap::kExtTimerSupport));
     const auto* fd =
         static_cast<const clap::PluginPosixFdSupport*>(host.extension(clap::kExtPosixFdSupport));
-    for (int t = 0; t < milliseconds; t += 10) {
-        XSync(display, False);
+    idleFor(display, milliseconds, [&] {
         for (const ClapInstance::Timer& registered : host.timers)
             timer->onTimer(host.plugin(), registered.id);
         for (int watched : host.fds) fd->onFd(host.plugin(), watched, clap::kPosixFdRead);
-        usleep(10000);
-    }
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("no X display\n");
-        return 77;
-    }
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        failures += !ok;
-    };
+    display = openHostDisplay();
+    if (!display) return 77;
+    CheckList check;
 
     ClapInstance host("window test");
     std::string error;
@@ -75,10 +61,7 @@ int main(int argc, char** argv) {
           "the face is 778 x 167");
     check(!gui->canResize(plugin), "the face has one size");
 
-    const Window parent =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    const Window parent = makeHostWindow(display, (int)width, (int)height);
     clap::Window window{};
     window.api = clap::kWindowApiX11;
     window.x11 = parent;
@@ -92,27 +75,15 @@ int main(int argc, char** argv) {
     check(child != 0, "the editor's window inside the host's");
 
     // The VST 2.4 editor's face, drawn in memory by an instance of that face.
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
-    referenceEditor->open(nullptr);
-    referenceEditor->idle();
-    referenceEditor->getFrame()->draw();
-    PixelSurface shown((int)width, (int)height);
-    const bool captured = child && capture(display, child, (int)width, (int)height, shown);
-    if (captured) writePng(shown, dir + "/x11_clap_editor_screenshot.png");
-    const int differences =
-        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
-    check(captured && differences == 0, "the window shows the VST 2.4 editor's face (" +
-                                            std::to_string(differences) + " pixels differ)");
-    referenceEditor->close();
+    const int differences = shownDifferences(display, child, ReferenceFace().draw(),
+                                             dir + "/x11_clap_editor_screenshot.png");
+    check(differences == 0, "the window shows the VST 2.4 editor's face (" +
+                                std::to_string(differences) + " pixels differ)");
 
     // Cutoff knob: press at its centre, drag 60 pixels up, release.
     const float before = host.parameter(1);
     host.outputEvents().clear();
-    sendPointerEvent(display, child, ButtonPress, 187, 44, Button1, 0);
-    for (int y = 40; y >= -16; y -= 8)
-        sendPointerEvent(display, child, MotionNotify, 187, y, 0, Button1Mask);
-    sendPointerEvent(display, child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    dragUp(display, child, 187, 44, 40, -16, 8);
     idleFor(host, 200);
     const float after = host.parameter(1);
     std::printf("cutoff %g -> %g\n", before, after);
@@ -152,17 +123,14 @@ int main(int argc, char** argv) {
     check(gui->setScale(plugin, 2.0), "scale 2 accepted");
     check(gui->getSize(plugin, &width, &height) && width == 1556 && height == 334,
           "at scale 2 the face is 1556 x 334");
-    const Window scaledParent =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
-    XMapWindow(display, scaledParent);
-    XSync(display, False);
+    const Window scaledParent = makeHostWindow(display, (int)width, (int)height);
     window.x11 = scaledParent;
     check(gui->setParent(plugin, &window), "set_parent at scale 2");
     idleFor(host, 200);
     const Window scaledChild = onlyChild(display, scaledParent);
-    XWindowAttributes attributes{};
-    check(scaledChild && XGetWindowAttributes(display, scaledChild, &attributes) &&
-              attributes.width == 1556 && attributes.height == 334,
+    int shownWidth = 0, shownHeight = 0;
+    check(windowSize(display, scaledChild, shownWidth, shownHeight) && shownWidth == 1556 &&
+              shownHeight == 334,
           "the editor's window is 1556 x 334");
     check(gui->setScale(plugin, 1.5) && gui->getSize(plugin, &width, &height) && width == 1167 &&
               height == 251 && host.fds.size() == 1,
@@ -170,5 +138,5 @@ int main(int argc, char** argv) {
     gui->destroy(plugin);
     XDestroyWindow(display, scaledParent);
     XCloseDisplay(display);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }

@@ -21,7 +21,6 @@
 // Then the rest.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -33,10 +32,8 @@
 #include <vector>
 
 #include "engine/factory_bank.h"
-#include "formats/vst2/aeff_gui_editor.h"
-#include "formats/vst2/mx_audio.h"
-#include "gui/platform/headless/png_writer.h"
-#include "tests/support/pixel_compare.h"
+#include "tests/support/check_list.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/x11_window_support.h"
 
 namespace {
@@ -82,16 +79,9 @@ float floatOf(const Write& write) {
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("no X display\n");
-        return 77;
-    }
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        failures += !ok;
-    };
+    display = openHostDisplay();
+    if (!display) return 77;
+    CheckList check;
 
     void* library = dlopen(VORNAK_LV2_BUNDLE_PATH "/vornak_ui.so", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -109,10 +99,7 @@ int main(int argc, char** argv) {
     check(idle && idle->idle, "the editor offers ui:idleInterface");
 
     const int width = 778, height = 167;
-    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              (unsigned)width, (unsigned)height, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    const Window parent = makeHostWindow(display, width, height);
 
     LV2_URID_Map map{nullptr, mapUri};
     LV2UI_Touch touch{nullptr, [](LV2UI_Feature_Handle, uint32_t port, bool grabbed) {
@@ -142,14 +129,10 @@ int main(int argc, char** argv) {
                                 nullptr, &widget, features);
     check(ui != nullptr, "the editor opens in the host's window");
     if (!ui) return 1;
-    auto idleFor = [&](int milliseconds) {
-        for (int t = 0; t < milliseconds; t += 10) {
-            XSync(display, False);
-            idle->idle(ui);
-            usleep(10000);
-        }
+    auto idleUi = [&](int milliseconds) {
+        idleFor(display, milliseconds, [&] { idle->idle(ui); });
     };
-    idleFor(300);
+    idleUi(300);
     const Window child = onlyChild(display, parent);
     check(child != 0 && (Window)(uintptr_t)widget == child,
           "the widget is the editor's window inside the host's");
@@ -166,30 +149,19 @@ int main(int argc, char** argv) {
     check(asked, "opening asks the DSP for its state (control port, atom:eventTransfer)");
 
     // The same face from the VST 2.4 build's editor, drawn in memory.
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    MxEditor* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
-    referenceEditor->open(nullptr);
+    auto reference = std::make_unique<ReferenceFace>();
     auto compare = [&](const std::string& what, const std::string& file) {
-        referenceEditor->idle();
-        referenceEditor->getFrame()->draw();
-        PixelSurface shown(width, height);
-        const bool captured = child && capture(display, child, width, height, shown);
-        if (captured) writePng(shown, dir + "/" + file);
         const int differences =
-            captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
-        check(captured && differences == 0,
-              what + " (" + std::to_string(differences) + " pixels differ)");
+            shownDifferences(display, child, reference->draw(), dir + "/" + file);
+        check(differences == 0, what + " (" + std::to_string(differences) + " pixels differ)");
     };
     compare("the window shows the VST 2.4 editor's face", "lv2_editor_screenshot.png");
 
     // Cutoff knob: press at its centre, drag 60 pixels up (+0.3), release.
     host.writes.clear();
     const float before = factoryBank[0].values[kParamCutoff];
-    sendPointerEvent(display, child, ButtonPress, 187, 44, Button1, 0);
-    for (int y = 40; y >= -16; y -= 8)
-        sendPointerEvent(display, child, MotionNotify, 187, y, 0, Button1Mask);
-    sendPointerEvent(display, child, ButtonRelease, 187, -16, Button1, Button1Mask);
-    idleFor(200);
+    dragUp(display, child, 187, 44, 40, -16, 8);
+    idleUi(200);
     float written = -1;
     for (const Write& write : host.writes)
         if (write.port == kParamCutoff && write.format == 0) written = floatOf(write);
@@ -203,8 +175,8 @@ int main(int argc, char** argv) {
     // The host moves the port back: the knob follows.
     const float value = 0.1f;
     descriptor->port_event(ui, kParamCutoff, sizeof value, 0, &value);
-    reference->setParameter(kParamCutoff, value);
-    idleFor(100);
+    reference->audio().setParameter(kParamCutoff, value);
+    idleUi(100);
     compare("a port event moved the Cutoff knob", "lv2_editor_port_event.png");
 
     // The DSP reports program 7 (a MIDI program change): menu and controls follow.
@@ -218,15 +190,14 @@ int main(int argc, char** argv) {
     const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer.data());
     descriptor->port_event(ui, kPortNotify, (uint32_t)lv2_atom_total_size(atom),
                            urids.atomEventTransfer, atom);
-    reference->setProgram(7);
-    idleFor(100);
+    reference->audio().setProgram(7);
+    idleUi(100);
     compare("the DSP's news selected program 7 in the editor", "lv2_editor_program.png");
 
     // The program-up button: a SelectProgram message, then the port writes.
     host.writes.clear();
-    sendPointerEvent(display, child, ButtonPress, 431, 103, Button1, 0);
-    sendPointerEvent(display, child, ButtonRelease, 431, 103, Button1, Button1Mask);
-    idleFor(100);
+    click(display, child, 431, 103);
+    idleUi(100);
     int selected = -1;
     size_t portWrites = 0;
     for (const Write& write : host.writes) {
@@ -242,7 +213,7 @@ int main(int argc, char** argv) {
     std::printf("program button: selected %d, %zu port writes\n", selected, portWrites);
     check(selected == 8 && portWrites == (size_t)kParamCount,
           "the program-up button selects program 8, then writes its values to the ports");
-    referenceEditor->close();
+    reference.reset();
 
     descriptor->cleanup(ui);
     XSync(display, False);
@@ -265,15 +236,11 @@ int main(int argc, char** argv) {
         LV2UI_Handle scaledUi =
             descriptor->instantiate(descriptor, VORNAK_LV2_URI, VORNAK_LV2_BUNDLE_PATH "/",
                                     writePort, nullptr, &widget, scaled);
-        for (int t = 0; scaledUi && t < 100; t += 10) {
-            XSync(display, False);
-            idle->idle(scaledUi);
-            usleep(10000);
-        }
-        XWindowAttributes attributes{};
-        const Window scaledChild = onlyChild(display, parent);
-        const bool sized = scaledChild && XGetWindowAttributes(display, scaledChild, &attributes) &&
-                           attributes.width == wantedWidth && attributes.height == wantedHeight;
+        if (scaledUi) idleFor(display, 100, [&] { idle->idle(scaledUi); });
+        int shownWidth = 0, shownHeight = 0;
+        const bool sized =
+            windowSize(display, onlyChild(display, parent), shownWidth, shownHeight) &&
+            shownWidth == wantedWidth && shownHeight == wantedHeight;
         check(scaledUi && host.resizedWidth == wantedWidth && host.resizedHeight == wantedHeight &&
                   sized,
               "at ui:scaleFactor " + std::to_string(factor) + " the editor is " +
@@ -283,5 +250,5 @@ int main(int argc, char** argv) {
 
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }

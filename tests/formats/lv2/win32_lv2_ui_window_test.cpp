@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,10 +25,8 @@
 
 #include "engine/factory_bank.h"
 #include "formats/lv2/lv2_ports.h"
-#include "formats/vst2/aeff_gui_editor.h"
-#include "formats/vst2/mx_audio.h"
-#include "gui/platform/headless/png_writer.h"
-#include "tests/support/pixel_compare.h"
+#include "tests/support/check_list.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/win32_window_support.h"
 
 namespace {
@@ -41,61 +38,16 @@ std::vector<std::pair<uint32_t, bool>> touches;
 std::unordered_map<std::string, LV2_URID> uriIds;
 
 void pump(int milliseconds) {
-    const DWORD end = GetTickCount() + (DWORD)milliseconds;
-    while ((LONG)(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+    pumpMessages(milliseconds, [] {
         if (ui && idleInterface) idleInterface->idle(ui);
-        Sleep(10);
-    }
-}
-
-void mouseAt(HWND child, POINT p, DWORD flags) {
-    sendMouseAt(child, p, flags);
-    pump(60);
-}
-
-bool capture(HWND child, int width, int height, PixelSurface& out) {
-    HDC screen = GetDC(child);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = bitmap && bits;
-    if (ok) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
-        SelectObject(memory, old);
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        for (int y = 0; ok && y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.setPixel(x, y, 0xFF000000u | (pixels[y * width + x] & 0xFFFFFF));
-    }
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(child, screen);
-    return ok;
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        std::fflush(stdout);
-        failures += !ok;
-    };
+    CheckList check;
 
     HMODULE library = LoadLibraryA("vornak_ui.dll");
     // Through void*: a FARPROC is cast to the entry's real type.
@@ -109,16 +61,7 @@ int main(int argc, char** argv) {
         static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
 
     const int width = 778, height = 167;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "VornakLv2UiTestHost";
-    RegisterClassA(&wc);
-    RECT frame{0, 0, width, height};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND window = CreateWindowA("VornakLv2UiTestHost", "Vornak LV2",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = makeHostWindow("VornakLv2UiTestHost", "Vornak LV2", width, height);
     if (!window) return 2;
 
     LV2_URID_Map map{nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
@@ -153,36 +96,16 @@ int main(int argc, char** argv) {
           "the widget is the editor's window inside the host's");
     if (!child) return 1;
 
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
-    referenceEditor->open(nullptr);
-    referenceEditor->idle();
-    referenceEditor->getFrame()->draw();
-    PixelSurface shown(width, height);
-    const bool captured = capture(child, width, height, shown);
-    if (captured) writePng(shown, dir + "/win32_lv2_editor_window.png");
     const int differences =
-        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
-    check(captured && differences == 0, "the window shows the VST 2.4 editor's face (" +
-                                            std::to_string(differences) + " pixels differ)");
-    referenceEditor->close();
+        shownDifferences(child, ReferenceFace().draw(), dir + "/win32_lv2_editor_window.png");
+    check(differences == 0, "the window shows the VST 2.4 editor's face (" +
+                                std::to_string(differences) + " pixels differ)");
 
-    POINT origin{0, 0};
-    ClientToScreen(child, &origin);
-    if (FILE* f = std::fopen((dir + "/ready").c_str(), "w")) {
-        std::fprintf(f, "%ld %ld %d %d\n", origin.x, origin.y, width, height);
-        std::fclose(f);
-    }
-    for (int i = 0; i < 600 && !fileExists(dir + "/shot-done"); ++i) pump(50);
-    SetForegroundWindow(window);
-    pump(200);
+    awaitScreenshot(dir, window, child, width, height, pump);
 
     portWrites.clear();
     const float before = factoryBank[0].values[kParamCutoff];
-    mouseAt(child, POINT{187, 44}, 0);
-    mouseAt(child, POINT{187, 44}, MOUSEEVENTF_LEFTDOWN);
-    for (int y = 40; y >= 4; y -= 6) mouseAt(child, POINT{187, y - 20}, 0);
-    mouseAt(child, POINT{187, -16}, MOUSEEVENTF_LEFTUP);
+    mouseDragUp(child, POINT{187, 44}, 20, -16, 6, pump);
     pump(200);
     float written = -1;
     for (const auto& [port, value] : portWrites)
@@ -199,5 +122,5 @@ int main(int argc, char** argv) {
     check(FindWindowExA(window, nullptr, nullptr, nullptr) == nullptr,
           "cleanup removed the editor's window");
     DestroyWindow(window);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }

@@ -11,19 +11,15 @@
 //   vornak_x11_plug_view_test <artefact directory>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "formats/vst2/aeff_gui_editor.h"
-#include "formats/vst2/mx_audio.h"
 #include "formats/vst3/interface/vst3_view.h"
-#include "gui/platform/headless/png_writer.h"
 #include "host/vst3/vst3_instance.h"
-#include "tests/support/pixel_compare.h"
+#include "tests/support/check_list.h"
+#include "tests/support/reference_face.h"
 #include "tests/support/x11_window_support.h"
 
 using namespace vst3;
@@ -76,15 +72,13 @@ public:
 
     // What a host's loop does for milliseconds.
     void run(int milliseconds) {
-        for (int t = 0; t < milliseconds; t += 10) {
-            XSync(display, False);
+        idleFor(display, milliseconds, [this] {
             if (eventHandler) {
                 pollfd watched{descriptor, POLLIN, 0};
                 if (poll(&watched, 1, 0) > 0) eventHandler->onFDIsSet(descriptor);
             }
             if (timer) timer->onTimer();
-            usleep(10000);
-        }
+        });
     }
 
     IEventHandler* eventHandler = nullptr;
@@ -94,24 +88,13 @@ public:
     std::vector<ViewRect> requested;
 };
 
-void send(Window target, int type, int x, int y, unsigned button, unsigned state) {
-    sendPointerEvent(display, target, type, x, y, button, state);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("no X display\n");
-        return 77;
-    }
-    int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-        failures += !ok;
-    };
+    display = openHostDisplay();
+    if (!display) return 77;
+    CheckList check;
 
     Vst3Instance instance("view test host");
     std::string error;
@@ -139,10 +122,7 @@ int main(int argc, char** argv) {
     const int width = 778, height = 167;
     TestFrame frame;
     view->setFrame(&frame);
-    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              (unsigned)width, (unsigned)height, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    const Window parent = makeHostWindow(display, width, height);
     check(
         view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID) == kResultOk,
         "attached to the host's window");
@@ -154,26 +134,15 @@ int main(int argc, char** argv) {
     check(child != 0, "the editor's window inside the host's");
 
     // The VST 2.4 editor's face, drawn in memory.
-    auto reference = std::make_unique<MxAudio>(nullptr);
-    auto* referenceEditor = &static_cast<AEffGUIEditor*>(reference->getEditor())->editor();
-    referenceEditor->open(nullptr);
-    referenceEditor->idle();
-    referenceEditor->getFrame()->draw();
-    PixelSurface shown(width, height);
-    const bool captured = child && capture(display, child, width, height, shown);
-    if (captured) writePng(shown, dir + "/x11_plug_view_screenshot.png");
-    const int differences =
-        captured ? countDifferences(shown, referenceEditor->getFrame()->surface()) : -1;
-    check(captured && differences == 0, "the window shows the VST 2.4 editor's face (" +
-                                            std::to_string(differences) + " pixels differ)");
-    referenceEditor->close();
+    const int differences = shownDifferences(display, child, ReferenceFace().draw(),
+                                             dir + "/x11_plug_view_screenshot.png");
+    check(differences == 0, "the window shows the VST 2.4 editor's face (" +
+                                std::to_string(differences) + " pixels differ)");
 
     // Cutoff knob: press at its centre, drag up, release.
     instance.handler().calls.clear();
     const float before = instance.parameter(1);
-    send(child, ButtonPress, 187, 44, Button1, 0);
-    for (int y = 40; y >= -16; y -= 8) send(child, MotionNotify, 187, y, 0, Button1Mask);
-    send(child, ButtonRelease, 187, -16, Button1, Button1Mask);
+    dragUp(display, child, 187, 44, 40, -16, 8);
     frame.run(200);
     const float after = instance.parameter(1);
     std::printf("cutoff %g -> %g\n", before, after);
@@ -203,9 +172,9 @@ int main(int argc, char** argv) {
               frame.requested.back().bottom == 334,
           "the host's frame was asked for 1556 x 334");
     const Window scaled = onlyChild(display, parent);
-    XWindowAttributes attributes{};
-    check(scaled != 0 && XGetWindowAttributes(display, scaled, &attributes) &&
-              attributes.width == 1556 && attributes.height == 334,
+    int shownWidth = 0, shownHeight = 0;
+    check(windowSize(display, scaled, shownWidth, shownHeight) && shownWidth == 1556 &&
+              shownHeight == 334,
           "the editor's window in the host's is now 1556 x 334");
     check(frame.eventHandler && frame.descriptor >= 0 && frame.timer,
           "the run loop watches the editor again after the rescale");
@@ -221,5 +190,5 @@ int main(int argc, char** argv) {
     view->release();
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
-    return failures == 0 ? 0 : 1;
+    return check.exitCode();
 }
