@@ -121,8 +121,9 @@ public:
 
 private:
     // One piece of at most kMaxBlockFrames frames, handled as a block of its
-    // own; offset is its first frame within the host's block.
-    void processPiece(const float* const* inputs, float* const* outputs, int offset, int count);
+    // own; offset is its first frame within the host's block. Answers
+    // whether MIDI messages may still be waiting in the queue.
+    bool processPiece(const float* const* inputs, float* const* outputs, int offset, int count);
     void addNoise(float* left, float* right, int count);
     void mixWithDry(float* left, float* right, int count);
 
