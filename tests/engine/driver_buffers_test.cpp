@@ -75,8 +75,10 @@ void fillSignal(std::vector<float>& memory) {
         memory[j] = j % 29 == 5 ? specials[(j / 29) % 5] : 0.001f * (float)((j * 37) % 1001) - 0.5f;
 }
 
+// Empty vectors may hold null pointers, which memcmp must not be given.
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 TEST(DriverBuffers, EveryArrangementLeavesWhatThePlainStepsLeave) {
@@ -128,12 +130,9 @@ TEST(DriverBuffers, EveryArrangementLeavesWhatThePlainStepsLeave) {
                 EXPECT_TRUE(sameBits(memory, expected)) << where;
                 EXPECT_EQ(randomState(), expectedState) << where;
                 // The kept input is what the plain steps kept.
-                EXPECT_EQ(std::memcmp(engine->driver().dryLeft, dryLeft.data(), n * sizeof(float)),
-                          0)
-                    << where;
-                EXPECT_EQ(
-                    std::memcmp(engine->driver().dryRight, dryRight.data(), n * sizeof(float)), 0)
-                    << where;
+                const DriverState& driver = engine->driver();
+                EXPECT_TRUE(sameBits({driver.dryLeft, driver.dryLeft + n}, dryLeft)) << where;
+                EXPECT_TRUE(sameBits({driver.dryRight, driver.dryRight + n}, dryRight)) << where;
             }
     }
     setRandomState(saved);
