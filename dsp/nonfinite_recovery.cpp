@@ -3,26 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_record_layout.h"
+#include "dsp/nonfinite_words.h"
 
 namespace {
-
-// A float is NaN or infinite exactly when all its exponent bits are set.
-constexpr uint32_t kExponentBits = 0x7F800000u;
-
-bool anyNonFinite(const float* words, int count) {
-    uint32_t found = 0;
-    for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, words + i, sizeof bits);
-        found |= (uint32_t)((bits & kExponentBits) == kExponentBits);
-    }
-    return found != 0;
-}
 
 constexpr uint32_t kSlotMask = kRecordRingSlots - 1;
 
@@ -34,9 +21,9 @@ bool recentRingSlotsNonFinite(const FilterState& state, int ringStart, int recen
     int count = std::clamp(recentSlots + 1, 1, kRecordRingSlots);
     uint32_t end = ((uint32_t)truncToInt(state.w[kRecordRingWriteWord]) & kSlotMask) + 1;
     uint32_t begin = (end - (uint32_t)count) & kSlotMask;
-    if (begin < end) return anyNonFinite(ring + begin, (int)(end - begin));
-    return anyNonFinite(ring + begin, (int)((uint32_t)kRecordRingSlots - begin)) ||
-           anyNonFinite(ring, (int)end);
+    if (begin < end) return anyNonFiniteWords(ring + begin, (int)(end - begin));
+    return anyNonFiniteWords(ring + begin, (int)((uint32_t)kRecordRingSlots - begin)) ||
+           anyNonFiniteWords(ring, (int)end);
 }
 
 }  // namespace
@@ -45,7 +32,7 @@ bool filterMemoryIsNonFinite(const FilterState& state, int recentSlots) {
     const FilterRecordLayout* layout = filterRecordLayout(state);
     if (!layout) return false;
     const WordRange memory = layout->memory;
-    if (anyNonFinite(state.w + memory.first, memory.last - memory.first + 1)) return true;
+    if (anyNonFiniteWords(state.w + memory.first, memory.last - memory.first + 1)) return true;
     return layout->ringStart != 0 &&
            recentRingSlotsNonFinite(state, layout->ringStart, recentSlots);
 }

@@ -46,9 +46,16 @@ void randomUniformFill(float* out, int count, float lo, float hi) {
     generatorState.store(state, std::memory_order_relaxed);
 }
 
-uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const float* inRight,
-                                    float* outLeft, float* outRight, int count, float lo,
-                                    float hi) {
+namespace {
+
+// The stereo noise in SSE2 lanes; with kCopy also the inputs copied to
+// copyLeft and copyRight. Each group of frames is loaded whole before any
+// of it is stored, so an output may be an input (its own or the other
+// channel's) as long as the stretches are the same or apart.
+template <bool kCopy>
+uint32_t stereoNoiseSse2(uint32_t state, const float* inLeft, const float* inRight, float* copyLeft,
+                         float* copyRight, float* outLeft, float* outRight, int count, float lo,
+                         float hi) {
     int j = 0;
     if (count >= 4) {
         // Lane l of the left vector holds the state of draw 2(j + l) + 1, of
@@ -66,8 +73,13 @@ uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const f
             return _mm_add_ps(_mm_mul_ps(range, _mm_mul_ps(unsignedToFloat(lanes), scale)), base);
         };
         for (;;) {
-            _mm_storeu_ps(outLeft + j, _mm_add_ps(_mm_loadu_ps(inLeft + j), value(left)));
-            _mm_storeu_ps(outRight + j, _mm_add_ps(_mm_loadu_ps(inRight + j), value(right)));
+            const __m128 dryLeft = _mm_loadu_ps(inLeft + j), dryRight = _mm_loadu_ps(inRight + j);
+            if constexpr (kCopy) {
+                _mm_storeu_ps(copyLeft + j, dryLeft);
+                _mm_storeu_ps(copyRight + j, dryRight);
+            }
+            _mm_storeu_ps(outLeft + j, _mm_add_ps(dryLeft, value(left)));
+            _mm_storeu_ps(outRight + j, _mm_add_ps(dryRight, value(right)));
             j += 4;
             if (j + 4 > count) break;
             left = _mm_add_epi32(multiplyLow(left, multiplier), increment);
@@ -76,12 +88,34 @@ uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const f
         state = (uint32_t)_mm_cvtsi128_si32(_mm_shuffle_epi32(right, _MM_SHUFFLE(3, 3, 3, 3)));
     }
     for (; j < count; ++j) {
+        const float dryLeft = inLeft[j], dryRight = inRight[j];
+        if constexpr (kCopy) {
+            copyLeft[j] = dryLeft;
+            copyRight[j] = dryRight;
+        }
         state = nextRandomState(state);
-        outLeft[j] = inLeft[j] + scaledRandom(state, lo, hi);
+        outLeft[j] = dryLeft + scaledRandom(state, lo, hi);
         state = nextRandomState(state);
-        outRight[j] = inRight[j] + scaledRandom(state, lo, hi);
+        outRight[j] = dryRight + scaledRandom(state, lo, hi);
     }
     return state;
+}
+
+}  // namespace
+
+uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const float* inRight,
+                                    float* outLeft, float* outRight, int count, float lo,
+                                    float hi) {
+    return stereoNoiseSse2<false>(state, inLeft, inRight, nullptr, nullptr, outLeft, outRight,
+                                  count, lo, hi);
+}
+
+uint32_t copyAndAddRandomUniformStereoSse2(uint32_t state, const float* inLeft,
+                                           const float* inRight, float* copyLeft, float* copyRight,
+                                           float* outLeft, float* outRight, int count, float lo,
+                                           float hi) {
+    return stereoNoiseSse2<true>(state, inLeft, inRight, copyLeft, copyRight, outLeft, outRight,
+                                 count, lo, hi);
 }
 
 void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
@@ -94,6 +128,19 @@ void addRandomUniformStereo(const float* inLeft, const float* inRight, float* ou
         avx2PathAvailable() ? addRandomUniformStereoAvx2 : addRandomUniformStereoSse2;
     uint32_t state = generatorState.load(std::memory_order_relaxed);
     state = stereoNoise(state, inLeft, inRight, outLeft, outRight, count, lo, hi);
+    generatorState.store(state, std::memory_order_relaxed);
+}
+
+void copyAndAddRandomUniformStereo(const float* inLeft, const float* inRight, float* copyLeft,
+                                   float* copyRight, float* outLeft, float* outRight, int count,
+                                   float lo, float hi) {
+    using CopyingStereoNoise = uint32_t (*)(uint32_t, const float*, const float*, float*, float*,
+                                            float*, float*, int, float, float);
+    static const CopyingStereoNoise stereoNoise =
+        avx2PathAvailable() ? copyAndAddRandomUniformStereoAvx2 : copyAndAddRandomUniformStereoSse2;
+    uint32_t state = generatorState.load(std::memory_order_relaxed);
+    state =
+        stereoNoise(state, inLeft, inRight, copyLeft, copyRight, outLeft, outRight, count, lo, hi);
     generatorState.store(state, std::memory_order_relaxed);
 }
 

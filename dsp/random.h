@@ -17,10 +17,19 @@ void randomUniformFill(float* out, int count, float lo, float hi);
 // alternately frame by frame: outLeft[j] = inLeft[j] + value 2j and
 // outRight[j] = inRight[j] + value 2j + 1. The same values and the same
 // final state as 2·count calls of randomUniform; four frames per pass, the
-// generator stepped in SSE lanes. An output may be its own input; no other
-// overlap is allowed.
+// generator stepped in SSE lanes (eight in AVX2 lanes where the processor
+// has them). An output may be its own input; no other overlap is allowed.
 void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
                             float* outRight, int count, float lo, float hi);
+
+// addRandomUniformStereo that also copies the inputs to copyLeft and
+// copyRight in the same pass. Any two of the six stretches are either the
+// same stretch or apart, the outputs apart from each other and the copies
+// apart from everything; an output may be either input (each group of
+// frames is read whole before any of it is written).
+void copyAndAddRandomUniformStereo(const float* inLeft, const float* inRight, float* copyLeft,
+                                   float* copyRight, float* outLeft, float* outRight, int count,
+                                   float lo, float hi);
 
 // For tests: the generator's state (22222 when the process starts).
 uint32_t randomState();

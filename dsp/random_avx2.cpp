@@ -21,11 +21,12 @@ VORNAK_AVX2 inline __m256 unsignedToFloat8(__m256i u) {
     return _mm256_add_ps(_mm256_mul_ps(high, _mm256_set1_ps(65536.0f)), low);
 }
 
-}  // namespace
-
-VORNAK_AVX2 uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inLeft,
-                                                const float* inRight, float* outLeft,
-                                                float* outRight, int count, float lo, float hi) {
+// As stereoNoiseSse2 (random.cpp): each group of frames loaded whole
+// before any of it is stored; with kCopy the inputs copied on the way.
+template <bool kCopy>
+VORNAK_AVX2 uint32_t stereoNoiseAvx2(uint32_t state, const float* inLeft, const float* inRight,
+                                     float* copyLeft, float* copyRight, float* outLeft,
+                                     float* outRight, int count, float lo, float hi) {
     int j = 0;
     if (count >= 8) {
         // Lane l of the left vector holds the state of draw 2(j + l) + 1, of
@@ -48,8 +49,14 @@ VORNAK_AVX2 uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inL
                 _mm256_mul_ps(range, _mm256_mul_ps(unsignedToFloat8(left), scale)), base);
             __m256 valueRight = _mm256_add_ps(
                 _mm256_mul_ps(range, _mm256_mul_ps(unsignedToFloat8(right), scale)), base);
-            _mm256_storeu_ps(outLeft + j, _mm256_add_ps(_mm256_loadu_ps(inLeft + j), valueLeft));
-            _mm256_storeu_ps(outRight + j, _mm256_add_ps(_mm256_loadu_ps(inRight + j), valueRight));
+            const __m256 dryLeft = _mm256_loadu_ps(inLeft + j),
+                         dryRight = _mm256_loadu_ps(inRight + j);
+            if constexpr (kCopy) {
+                _mm256_storeu_ps(copyLeft + j, dryLeft);
+                _mm256_storeu_ps(copyRight + j, dryRight);
+            }
+            _mm256_storeu_ps(outLeft + j, _mm256_add_ps(dryLeft, valueLeft));
+            _mm256_storeu_ps(outRight + j, _mm256_add_ps(dryRight, valueRight));
             j += 8;
             if (j + 8 > count) break;
             left = _mm256_add_epi32(_mm256_mullo_epi32(left, multiplier), increment);
@@ -59,8 +66,30 @@ VORNAK_AVX2 uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inL
         // Leave no upper register halves dirty for the SSE code that follows.
         _mm256_zeroupper();
     }
-    return addRandomUniformStereoSse2(state, inLeft + j, inRight + j, outLeft + j, outRight + j,
-                                      count - j, lo, hi);
+    if constexpr (kCopy)
+        return copyAndAddRandomUniformStereoSse2(state, inLeft + j, inRight + j, copyLeft + j,
+                                                 copyRight + j, outLeft + j, outRight + j,
+                                                 count - j, lo, hi);
+    else
+        return addRandomUniformStereoSse2(state, inLeft + j, inRight + j, outLeft + j, outRight + j,
+                                          count - j, lo, hi);
+}
+
+}  // namespace
+
+uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inLeft, const float* inRight,
+                                    float* outLeft, float* outRight, int count, float lo,
+                                    float hi) {
+    return stereoNoiseAvx2<false>(state, inLeft, inRight, nullptr, nullptr, outLeft, outRight,
+                                  count, lo, hi);
+}
+
+uint32_t copyAndAddRandomUniformStereoAvx2(uint32_t state, const float* inLeft,
+                                           const float* inRight, float* copyLeft, float* copyRight,
+                                           float* outLeft, float* outRight, int count, float lo,
+                                           float hi) {
+    return stereoNoiseAvx2<true>(state, inLeft, inRight, copyLeft, copyRight, outLeft, outRight,
+                                 count, lo, hi);
 }
 
 #else
@@ -69,6 +98,14 @@ uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inLeft, const f
                                     float* outLeft, float* outRight, int count, float lo,
                                     float hi) {
     return addRandomUniformStereoSse2(state, inLeft, inRight, outLeft, outRight, count, lo, hi);
+}
+
+uint32_t copyAndAddRandomUniformStereoAvx2(uint32_t state, const float* inLeft,
+                                           const float* inRight, float* copyLeft, float* copyRight,
+                                           float* outLeft, float* outRight, int count, float lo,
+                                           float hi) {
+    return copyAndAddRandomUniformStereoSse2(state, inLeft, inRight, copyLeft, copyRight, outLeft,
+                                             outRight, count, lo, hi);
 }
 
 #endif

@@ -1,4 +1,5 @@
-// The vector forms of addRandomUniformStereo (random.h), one per vector
+// The vector forms of addRandomUniformStereo and
+// copyAndAddRandomUniformStereo (random.h), one per vector
 // width (vector_paths.h), on an explicit generator state: each takes the
 // state before the first draw and answers the state after the last, with
 // the outputs and the state of 2·count calls of randomUniform. Exposed so
@@ -38,3 +39,13 @@ uint32_t addRandomUniformStereoSse2(uint32_t state, const float* inLeft, const f
 // form.
 uint32_t addRandomUniformStereoAvx2(uint32_t state, const float* inLeft, const float* inRight,
                                     float* outLeft, float* outRight, int count, float lo, float hi);
+
+// The forms of copyAndAddRandomUniformStereo (random.h), as above.
+uint32_t copyAndAddRandomUniformStereoSse2(uint32_t state, const float* inLeft,
+                                           const float* inRight, float* copyLeft, float* copyRight,
+                                           float* outLeft, float* outRight, int count, float lo,
+                                           float hi);
+uint32_t copyAndAddRandomUniformStereoAvx2(uint32_t state, const float* inLeft,
+                                           const float* inRight, float* copyLeft, float* copyRight,
+                                           float* outLeft, float* outRight, int count, float lo,
+                                           float hi);

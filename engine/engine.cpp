@@ -46,14 +46,6 @@ void Engine::selectProgram(int program) {
     }
 }
 
-float Engine::effectiveSampleRate() const {
-    float rate = sampleRate();
-    // Also keeps the tick spacing at one sample or more and the design's
-    // integer rate well inside its range.
-    if (std::isfinite(rate) && rate >= 1000.0f && rate <= 10000000.0f) return rate;
-    return 44100.0f;
-}
-
 void Engine::reset() {
     DriverState& s = *state;
     s.tickCountdown = 0.0f;  // the next block begins with a control tick

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -83,8 +84,15 @@ public:
     void setSampleRate(float rate) { hostRate.store(rate, std::memory_order_relaxed); }
     float sampleRate() const { return hostRate.load(std::memory_order_relaxed); }
     // The sample rate ticks and designs use: the host's rate, or 44100 while
-    // the host's rate is not a finite value in 1000..10000000 Hz.
-    float effectiveSampleRate() const;
+    // the host's rate is not a finite value in 1000..10000000 Hz. Inline:
+    // every control tick asks for it three times.
+    float effectiveSampleRate() const {
+        float rate = sampleRate();
+        // Also keeps the tick spacing at one sample or more and the design's
+        // integer rate well inside its range.
+        if (std::isfinite(rate) && rate >= 1000.0f && rate <= 10000000.0f) return rate;
+        return 44100.0f;
+    }
 
     // Returns the driver to its start: the next block begins with a control
     // tick that designs the filter afresh, every memory is clear, the
@@ -121,8 +129,9 @@ public:
 
 private:
     // One piece of at most kMaxBlockFrames frames, handled as a block of its
-    // own; offset is its first frame within the host's block.
-    void processPiece(const float* const* inputs, float* const* outputs, int offset, int count);
+    // own; offset is its first frame within the host's block. Answers
+    // whether MIDI messages may still be waiting in the queue.
+    bool processPiece(const float* const* inputs, float* const* outputs, int offset, int count);
     void addNoise(float* left, float* right, int count);
     void mixWithDry(float* left, float* right, int count);
 

@@ -1,5 +1,7 @@
 #include "engine/midi_queue.h"
 
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstring>
 
@@ -33,14 +35,19 @@ int pendingMidiMessages(const MidiQueue& queue) {
 static_assert(sizeof(MidiMessage) == 8 && offsetof(MidiMessage, status) == 0);
 
 bool anyMidiPending(const MidiQueue& queue) {
-    // Four words at a time into four sums, so the passes do not wait on
-    // each other.
-    static_assert(kMidiQueueSize % 4 == 0);
-    uint64_t statuses[4] = {};
-    for (int i = 0; i < kMidiQueueSize; i += 4) {
-        uint64_t words[4];
-        std::memcpy(words, &queue.entries[i], sizeof words);
-        for (int k = 0; k < 4; ++k) statuses[k] |= words[k] & 0xffu;
-    }
-    return (statuses[0] | statuses[1] | statuses[2] | statuses[3]) != 0;
+    // Two entries per 16-byte load, eight loads into four sums per pass (so
+    // the passes do not wait on each other); the status bytes are picked out
+    // of the sum at the end.
+    static_assert(kMidiQueueSize % 8 == 0);
+    const auto* words = reinterpret_cast<const unsigned char*>(queue.entries);
+    auto load = [&](int entry) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + entry * 8));
+    };
+    __m128i sums[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                       _mm_setzero_si128()};
+    for (int i = 0; i < kMidiQueueSize; i += 8)
+        for (int k = 0; k < 4; ++k) sums[k] = _mm_or_si128(sums[k], load(i + 2 * k));
+    __m128i all = _mm_or_si128(_mm_or_si128(sums[0], sums[1]), _mm_or_si128(sums[2], sums[3]));
+    __m128i statuses = _mm_and_si128(all, _mm_set1_epi64x(0xff));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(statuses, _mm_setzero_si128())) != 0xffff;
 }

@@ -1,13 +1,12 @@
 // The processing driver: noise, the one-millisecond control-tick grid that
 // runs independently of the host's block boundaries, the sub-blocks between
 // ticks, and the dry/wet mix.
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/dry_wet_mix.h"
 #include "dsp/fast_math.h"
 #include "dsp/filter_design.h"
 #include "dsp/filter_types.h"
@@ -40,43 +39,64 @@ bool overlaps(const float* a, const float* b, int count) {
     return hi - lo < (uintptr_t)count * sizeof(float);
 }
 
+// Whether two stretches are the same stretch or share no memory.
+bool sameOrApart(const float* a, const float* b, int count) {
+    return a == b || !overlaps(a, b, count);
+}
+
 }  // namespace
 
 void Engine::process(const float* const* inputs, float* const* outputs, int frames) {
     if (!inputs || !outputs || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;
     // The dry buffers hold kMaxBlockFrames frames; a longer block runs as
-    // several blocks in a row.
+    // several blocks in a row. The last piece knows whether its ticks left
+    // messages in the queue; an empty queue has no offsets to move.
+    bool midiPending = false;
     for (int offset = 0; offset < frames;) {
         int count = std::min(frames - offset, kMaxBlockFrames);
-        processPiece(inputs, outputs, offset, count);
+        midiPending = processPiece(inputs, outputs, offset, count);
         offset += count;
     }
-    if (frames > 0) endMidiBlock(state->midiQueue, frames);
+    if (midiPending) endMidiBlock(state->midiQueue, frames);
 }
 
-void Engine::processPiece(const float* const* inputs, float* const* outputs, int offset,
+bool Engine::processPiece(const float* const* inputs, float* const* outputs, int offset,
                           int count) {
     DriverState& s = *state;
+    const float* inLeft = inputs[0] + offset;
+    const float* inRight = inputs[1] + offset;
     float* left = outputs[0] + offset;
     float* right = outputs[1] + offset;
 
-    // Both channels are copied before any output is written, so outputs that
-    // are the inputs (in place) or overlap them still see the clean input.
-    // The copy stays even where Mix is 1: Mix is read only after the block's
-    // last tick, and the mix formula needs dry then too (see mixWithDry).
-    copyFrames(s.dryLeft, inputs[0] + offset, count);
-    copyFrames(s.dryRight, inputs[1] + offset, count);
-
+    // The clean input is kept in the dry buffers before any output is
+    // written, so outputs that are the inputs (in place) or overlap them
+    // still see it. The copy stays even where Mix is 1: Mix is read only
+    // after the block's last tick, and the mix formula needs dry then too
+    // (see mixWithDry).
     if (signalParam(kParamBypass) > 0.5f) {
         // Nothing else happens: no tick, no MIDI, every memory keeps its value.
+        copyFrames(s.dryLeft, inLeft, count);
+        copyFrames(s.dryRight, inRight, count);
         copyFrames(left, s.dryLeft, count);
         copyFrames(right, s.dryRight, count);
-        return;
+        return true;
     }
 
     // The working signal is dry + noise, built in the output buffers; an
     // input buffer is written only where the host made it the output too.
-    addNoise(left, right, count);
+    // Where every output is an input or apart from both, one pass reads the
+    // input, keeps it and writes it with its noise; stretches that partly
+    // overlap are copied whole first.
+    if (!overlaps(left, right, count) && sameOrApart(left, inLeft, count) &&
+        sameOrApart(left, inRight, count) && sameOrApart(right, inLeft, count) &&
+        sameOrApart(right, inRight, count)) {
+        copyAndAddRandomUniformStereo(inLeft, inRight, s.dryLeft, s.dryRight, left, right, count,
+                                      kNoiseLow, kNoiseHigh);
+    } else {
+        copyFrames(s.dryLeft, inLeft, count);
+        copyFrames(s.dryRight, inRight, count);
+        addNoise(left, right, count);
+    }
 
     // Messages enter the queue only through queueMidiMessage, which a face
     // calls between blocks on this same thread: a queue empty now stays
@@ -111,6 +131,7 @@ void Engine::processPiece(const float* const* inputs, float* const* outputs, int
     }
 
     mixWithDry(left, right, count);
+    return midiPending;
 }
 
 void Engine::addNoise(float* left, float* right, int count) {
@@ -131,29 +152,17 @@ void Engine::addNoise(float* left, float* right, int count) {
 // Every value of Mix runs the full formula, 1 and 0 included: with Mix 1 the
 // dry term is 0 × dry, which is not nothing. It turns a −0 output into +0
 // (the bit crusher's output for small negative values is −0) unless dry is
-// negative, and gives NaN where dry is infinite. Four samples per pass in SSE
-// lanes, the same two products and one sum per sample.
+// negative, and gives NaN where dry is infinite. In vector lanes where the
+// outputs are apart, the same two products and one sum per sample.
 void Engine::mixWithDry(float* left, float* right, int count) {
     const DriverState& s = *state;
     // Read once, after the block's last tick; not smoothed.
     float mix = signalParam(kParamMix);
     float dryShare = 1.0f - mix;
-    int j = 0;
-    if (!overlaps(left, right, count)) {
-        const __m128 wet4 = _mm_set1_ps(mix), dry4 = _mm_set1_ps(dryShare);
-        for (; j + 4 <= count; j += 4) {
-            __m128 l = _mm_add_ps(_mm_mul_ps(wet4, _mm_loadu_ps(left + j)),
-                                  _mm_mul_ps(dry4, _mm_loadu_ps(s.dryLeft + j)));
-            __m128 r = _mm_add_ps(_mm_mul_ps(wet4, _mm_loadu_ps(right + j)),
-                                  _mm_mul_ps(dry4, _mm_loadu_ps(s.dryRight + j)));
-            _mm_storeu_ps(left + j, l);
-            _mm_storeu_ps(right + j, r);
-        }
-    }
-    for (; j < count; ++j) {
-        left[j] = mix * left[j] + dryShare * s.dryLeft[j];
-        right[j] = mix * right[j] + dryShare * s.dryRight[j];
-    }
+    if (overlaps(left, right, count))
+        mixWithDryPlain(left, right, s.dryLeft, s.dryRight, count, mix, dryShare);
+    else
+        mixWithDryStereo(left, right, s.dryLeft, s.dryRight, count, mix, dryShare);
 }
 
 void Engine::processSubBlock(float* const* outputs, int start, int count) {

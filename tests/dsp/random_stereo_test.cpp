@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dsp/random.h"
@@ -122,6 +123,85 @@ TEST(RandomStereo, EveryVectorPathAddsThePlainGeneratorsValues) {
                          -3.0f, 1000.0f);
                 EXPECT_TRUE(sameBits(inLeft, expectLeft)) << "in place, count " << count;
                 EXPECT_TRUE(sameBits(inRight, expectRight)) << "in place, count " << count;
+            }
+    }
+    setRandomState(saved);
+}
+
+// The copying forms against the plain generator, with the buffers as the
+// driver hands them over: apart, in place, crossed (each output the other
+// channel's input) and one input for both channels; the copies hold the
+// input as it was, the outputs input plus noise, the state as after the
+// plain draws.
+TEST(RandomStereo, EveryCopyingFormKeepsTheInputAndAddsThePlainGeneratorsValues) {
+    using CopyingNoise = decltype(&copyAndAddRandomUniformStereoSse2);
+    struct Form {
+        const char* name;
+        CopyingNoise run;
+        bool available;
+    };
+    auto chosen = [](uint32_t state, const float* inLeft, const float* inRight, float* copyLeft,
+                     float* copyRight, float* outLeft, float* outRight, int count, float lo,
+                     float hi) {
+        setRandomState(state);
+        copyAndAddRandomUniformStereo(inLeft, inRight, copyLeft, copyRight, outLeft, outRight,
+                                      count, lo, hi);
+        return randomState();
+    };
+    const Form forms[] = {{"SSE2", copyAndAddRandomUniformStereoSse2, true},
+                          {"AVX2", copyAndAddRandomUniformStereoAvx2, avx2PathAvailable()},
+                          {"chosen", chosen, true}};
+    enum class Buffers { kApart, kInPlace, kCrossed, kOneInput };
+    const Buffers arrangements[] = {Buffers::kApart, Buffers::kInPlace, Buffers::kCrossed,
+                                    Buffers::kOneInput};
+    const uint32_t saved = randomState();
+    const int counts[] = {0,  1,  2,  3,  4,  5,   7,   8,   9,   15,  16,  17,  23,
+                          31, 32, 33, 44, 45, 127, 128, 129, 511, 512, 513, 999, 1000};
+    for (const Form& form : forms) {
+        if (!form.available) {
+            std::printf("[ SKIPPED  ] the %s form: not on this processor or build\n", form.name);
+            continue;
+        }
+        SCOPED_TRACE(form.name);
+        for (Buffers buffers : arrangements)
+            for (int count : counts) {
+                const uint32_t start = 0x8000ffffu + (uint32_t)count;
+                std::vector<float> a((size_t)count), b((size_t)count);
+                for (int j = 0; j < count; ++j) {
+                    a[(size_t)j] = 0.01f * (float)j - 0.3f;
+                    b[(size_t)j] = -0.02f * (float)j + 0.1f;
+                }
+                const std::vector<float> cleanA = a, cleanB = b;
+                const bool oneInput = buffers == Buffers::kOneInput;
+                const std::vector<float>& cleanRight = oneInput ? cleanA : cleanB;
+                std::vector<float> expectLeft((size_t)count), expectRight((size_t)count);
+                setRandomState(start);
+                for (size_t j = 0; j < (size_t)count; ++j) {
+                    expectLeft[j] = cleanA[j] + randomUniform(-3.0f, 1000.0f);
+                    expectRight[j] = cleanRight[j] + randomUniform(-3.0f, 1000.0f);
+                }
+                const uint32_t expectedState = randomState();
+
+                std::vector<float> copyLeft((size_t)count), copyRight((size_t)count);
+                std::vector<float> outA((size_t)count), outB((size_t)count);
+                const float* inLeft = a.data();
+                const float* inRight = oneInput ? a.data() : b.data();
+                float* outLeft = outA.data();
+                float* outRight = outB.data();
+                if (buffers == Buffers::kInPlace) outLeft = a.data(), outRight = b.data();
+                if (buffers == Buffers::kCrossed) outLeft = b.data(), outRight = a.data();
+                const uint32_t end =
+                    form.run(start, inLeft, inRight, copyLeft.data(), copyRight.data(), outLeft,
+                             outRight, count, -3.0f, 1000.0f);
+                const std::string where = "arrangement " + std::to_string((int)buffers) +
+                                          ", count " + std::to_string(count);
+                EXPECT_EQ(end, expectedState) << where;
+                EXPECT_TRUE(sameBits(copyLeft, cleanA)) << where;
+                EXPECT_TRUE(sameBits(copyRight, cleanRight)) << where;
+                std::vector<float> left(outLeft, outLeft + count),
+                    right(outRight, outRight + count);
+                EXPECT_TRUE(sameBits(left, expectLeft)) << where;
+                EXPECT_TRUE(sameBits(right, expectRight)) << where;
             }
     }
     setRandomState(saved);

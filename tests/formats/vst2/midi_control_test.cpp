@@ -63,6 +63,20 @@ TEST(MidiQueueScan, FindsAMessageInAnyEntryAndNoneInAnEmptyQueue) {
         one.entries[entry].status = 0;
         EXPECT_FALSE(anyMidiPending(one)) << "entry " << entry << " cleared";
     }
+    // Every entry, each status value, while every free entry's other bytes
+    // (the padding byte included) are set.
+    MidiQueue busy;
+    std::memset(busy.entries, 0xff, sizeof busy.entries);
+    for (MidiMessage& free : busy.entries) free.status = 0;
+    EXPECT_FALSE(anyMidiPending(busy));
+    for (int entry = 0; entry < kMidiQueueSize; ++entry)
+        for (int status : {0x01, 0x80, 0xB0, 0xFF}) {
+            busy.entries[entry].status = (uint8_t)status;
+            EXPECT_EQ(anyMidiPending(busy), pendingMidiMessages(busy) != 0)
+                << "entry " << entry << " status " << status;
+            EXPECT_TRUE(anyMidiPending(busy)) << "entry " << entry << " status " << status;
+            busy.entries[entry].status = 0;
+        }
 }
 
 TEST_F(MidiControl, MessagesTakeTheFirstFreeEntries) {

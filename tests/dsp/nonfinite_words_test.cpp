@@ -1,0 +1,76 @@
+// The vector check for NaN and infinity against the word-by-word one: every
+// kind of word at every place of stretches of many lengths, and nothing
+// outside the stretch looked at.
+#include "dsp/nonfinite_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+float fromBits(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+struct Word {
+    const char* name;
+    uint32_t bits;
+    bool nonFinite;
+};
+
+// The edges of the exponent test: every NaN class, both infinities, the
+// largest finite values, denormals and zeros.
+constexpr Word kWords[] = {
+    {"quiet NaN", 0x7FC00000u, true},
+    {"negative quiet NaN", 0xFFC00000u, true},
+    {"signalling NaN", 0x7F800001u, true},
+    {"NaN, all mantissa bits", 0x7FFFFFFFu, true},
+    {"NaN, sign and all bits", 0xFFFFFFFFu, true},
+    {"+infinity", 0x7F800000u, true},
+    {"-infinity", 0xFF800000u, true},
+    {"largest finite", 0x7F7FFFFFu, false},
+    {"-largest finite", 0xFF7FFFFFu, false},
+    {"smallest denormal", 0x00000001u, false},
+    {"largest denormal", 0x007FFFFFu, false},
+    {"-largest denormal", 0x807FFFFFu, false},
+    {"-0", 0x80000000u, false},
+    {"one", 0x3F800000u, false},
+    {"exponent one short", 0x7F000000u, false},
+};
+
+TEST(NonFiniteWords, TheVectorCheckAnswersAsTheWordByWordOne) {
+    const int counts[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,   9,   12,  13,
+                          15, 16, 17, 31, 32, 33, 46, 47, 100, 255, 999, 1000};
+    for (int count : counts) {
+        // Guard words on both sides hold infinities: a read outside the
+        // stretch would report them.
+        std::vector<float> buffer((size_t)count + 8, fromBits(0x7F800000u));
+        float* words = buffer.data() + 4;
+        for (int i = 0; i < count; ++i) words[i] = 0.001f * (float)(i - 500);
+        EXPECT_FALSE(anyNonFiniteWords(words, count)) << "count " << count;
+        EXPECT_FALSE(anyNonFiniteWordsPlain(words, count)) << "count " << count;
+        for (const Word& word : kWords) {
+            // Every place of the short stretches; the edges and a middle of
+            // the long ones.
+            std::vector<int> places;
+            for (int i = 0; i < count; ++i)
+                if (count <= 64 || i < 9 || i > count - 10 || i == count / 2) places.push_back(i);
+            for (int place : places) {
+                const float saved = words[place];
+                words[place] = fromBits(word.bits);
+                EXPECT_EQ(anyNonFiniteWordsPlain(words, count), word.nonFinite)
+                    << word.name << " count " << count << " place " << place;
+                EXPECT_EQ(anyNonFiniteWords(words, count), word.nonFinite)
+                    << word.name << " count " << count << " place " << place;
+                words[place] = saved;
+            }
+        }
+    }
+}
+
+}  // namespace
