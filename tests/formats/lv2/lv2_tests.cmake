@@ -84,6 +84,8 @@ if(WIN32 AND TARGET vornak_vst2_face)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/editor_window/run_win32_editor_window_test.sh
             $<TARGET_FILE:vornak_win32_lv2_ui_window_test>
             ${CMAKE_CURRENT_BINARY_DIR}/lv2_ui_window ${PROJECT_SOURCE_DIR}/scripts/wine-run)
+  # The window script's wine prefix, desktop and mouse are shared with the
+  # VST 2.4 editor's window test: one of them at a time.
   set_tests_properties(vornak_win32_lv2_ui_window_test PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180)
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK vornak_wine_editor_window)
 endif()
