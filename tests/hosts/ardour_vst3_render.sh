@@ -30,10 +30,10 @@ ardour_work vornak-ardour-vst3
 
 # Each format renders in a home of its own, so that the two run side by
 # side.
-# prepareHome FORMAT : $work/FORMAT/{home,config,cache,plugins}, plug-in
+# prepareHome FORMAT : $run/FORMAT/{home,config,cache,plugins}, plug-in
 # scanned, configuration naming the plug-in folder.
 prepareHome() {
-    local format=$1 root=$work/$1
+    local format=$1 root=$run/$1
     ardour_home "$root"
     if [ "$format" = vst3 ]; then
         # The VST3 scanner exits 0 even for a module it cannot load: its
@@ -63,7 +63,7 @@ vst3Cases=(
 )
 
 # renderAll FORMAT : every case through one format, one after the other,
-# exported to $work/FORMAT/NAME.wav.
+# exported to $run/FORMAT/NAME.wav.
 renderAll() {
     local format=$1 line name params type=LXVST
     local -a cases=("${ardourStoredCases[@]}")
@@ -73,22 +73,25 @@ renderAll() {
     prepareHome "$format"
     for line in "${cases[@]}"; do
         read -r name params <<<"$line"
-        ardour_render "$work/$format" "$name" "$format $name" "$type" Vornak \
+        ardour_render "$run/$format" "$name" "$format $name" "$type" Vornak \
             "$(ardour_setters "$params")" "$report"
     done
 }
 
-renderAll vst3 >"$work/vst3.log" 2>&1 &
-vst3Job=$!
-renderAll vst2 >"$work/vst2.log" 2>&1 &
-vst2Job=$!
-failed=0
-wait "$vst3Job" || { cat "$work/vst3.log"; failed=1; }
-wait "$vst2Job" || { cat "$work/vst2.log"; failed=1; }
-[ "$failed" -eq 0 ] || exit 1
-grep -h "^note:" "$work/vst3.log" "$work/vst2.log" || true
+# renderBoth : every case through both builds, side by side, into $run.
+renderBoth() {
+    renderAll vst3 >"$run/vst3.log" 2>&1 &
+    local vst3Job=$! vst2Job failed=0
+    renderAll vst2 >"$run/vst2.log" 2>&1 &
+    vst2Job=$!
+    wait "$vst3Job" || { cat "$run/vst3.log"; failed=1; }
+    wait "$vst2Job" || { cat "$run/vst2.log"; failed=1; }
+    [ "$failed" -eq 0 ] || return 1
+    grep -h "^note:" "$run/vst3.log" "$run/vst2.log" || true
+}
 
-ardour_check "$work" "$rate" "$seconds" "$vst3Bundle/Contents/Resources/moduleinfo.json" <<'EOF'
+checkScript=$(
+    cat <<'EOF'
 import glob, json, sys
 import xml.etree.ElementTree as ElementTree
 from ardour_renders import Checks, floats, measure, read_float_wav
@@ -135,3 +138,22 @@ check.stored_cases(measure_case)
 check.finish("Ardour rendered Vornak's VST3 build as its VST 2.4 build, bit for bit: "
              "bypass, low-pass, mix and distortion as set; its scanner read the bundle as declared")
 EOF
+)
+
+# Ardour's export now and then starts the session's tone at another point
+# (seen under load: every sample of one case shifted while its level stayed
+# the same), which no plug-in can match. Such a pair of renders is made
+# again in fresh sessions, at most twice; any other failure fails at once.
+for attempt in 1 2 3; do
+    run=$work/attempt-$attempt
+    mkdir -p "$run"
+    renderBoth || exit 1
+    status=0
+    ardour_check "$run" "$rate" "$seconds" "$vst3Bundle/Contents/Resources/moduleinfo.json" \
+        <<<"$checkScript" >"$run/check.log" 2>&1 || status=$?
+    cat "$run/check.log"
+    [ "$status" -eq 0 ] && exit 0
+    grep "^FAIL:" "$run/check.log" | grep -qv "samples differ from the VST 2.4 render" && exit 1
+    [ "$attempt" -lt 3 ] && echo "note: a render differs from the VST 2.4 one; both rendered again"
+done
+exit 1
