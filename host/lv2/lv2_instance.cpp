@@ -171,7 +171,9 @@ bool Lv2Instance::open(const std::string& path, std::string& error) {
     midiEvent = urids.map(LV2_MIDI__MidiEvent);
 
     world = lilv_world_new();
-    // The system's LV2 specifications (their Turtle) and the bundle alone.
+    // Only the LV2 vocabularies installed on the system (their Turtle, which
+    // describes the port and extension classes) and this bundle: no other
+    // plug-in folder is scanned.
     lilv_world_load_specifications(world);
     lilv_world_load_plugin_classes(world);
     Node bundle(lilv_new_file_uri(world, nullptr, bundlePath.c_str()));
