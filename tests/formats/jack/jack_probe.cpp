@@ -12,7 +12,10 @@
 //   jack_probe window ARTEFACT_DIR             the window shows the VST 2.4 face,
 //                                              then is asked to close
 //
-// Exit status 0 when the case held, 1 when not.
+// Exit status 0 when the case held, 1 when not; the through case exits 3
+// when the server reported an xrun while it recorded (a client was not run
+// in time, so the recording is no evidence either way: run_jack_test.sh
+// records again).
 //
 // Alignment of the through case. The probe's outputs feed the program's
 // inputs and the program's outputs feed the probe's inputs: a loop in the
@@ -106,6 +109,7 @@ public:
         midiOut =
             jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client, processCallback, this);
+        jack_set_xrun_callback(client, xrunCallback, this);
         if (jack_activate(client) != 0) return false;
         const char* ours[2] = {"in_left", "in_right"};
         const char* theirs[2] = {"out_left", "out_right"};
@@ -148,6 +152,9 @@ public:
     std::vector<float> recorded[2];
     std::vector<MidiSend> midi;
     std::atomic<bool> wrongPeriod{false};
+    // Xruns the server reported since the client opened: on a loaded
+    // machine the dummy backend skips a late client's period.
+    std::atomic<int> xruns{0};
 
     // The buffer-size case: a sine played without end, each period's peak
     // input and length recorded.
@@ -157,6 +164,10 @@ public:
     std::atomic<int> period{0};
 
 private:
+    static int xrunCallback(void* self) {
+        static_cast<Probe*>(self)->xruns.fetch_add(1);
+        return 0;
+    }
     static int processCallback(jack_nframes_t n, void* self) {
         static_cast<Probe*>(self)->process(n);
         return 0;
@@ -237,7 +248,13 @@ int through(const std::string& target, int program, const std::string& pluginPat
           "the server runs 48000 Hz, 256 frames");
     makeSignal(probe.played, kRecordedPeriods);
     sleepMilliseconds(100);  // the connections are in the graph
+    const int xrunsBefore = probe.xruns.load();
     probe.run(kRecordedPeriods);
+    if (probe.xruns.load() != xrunsBefore) {
+        std::printf("the server reported %d xrun(s) during the recording: inconclusive\n",
+                    probe.xruns.load() - xrunsBefore);
+        return 3;
+    }
     check(!probe.wrongPeriod.load(), "every recorded period had 256 frames");
 
     std::string error;

@@ -106,8 +106,15 @@ signal)
     check $? "vornak-jack registered two audio inputs, two outputs and a MIDI input ($ports)"
     jack_lsp -t "$client:midi_in" 2> /dev/null | grep -q "midi"
     check $? "its MIDI input carries MIDI"
-    "$probe" through "$client" 3 "$plugin"
-    check $? "the signal through vornak-jack equals the VST 2.4 render"
+    # An xrun during the recording (a loaded machine) makes it no evidence:
+    # the probe says so with status 3 and records again, at most six times.
+    for attempt in 1 2 3 4 5 6; do
+        "$probe" through "$client" 3 "$plugin"
+        status=$?
+        [ $status -eq 3 ] || break
+        echo "attempt $attempt: an xrun spoiled the recording"
+    done
+    check $status "the signal through vornak-jack equals the VST 2.4 render"
     stopProgram INT
     ;;
 midi-state)
