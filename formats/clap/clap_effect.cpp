@@ -126,7 +126,9 @@ const void* ClapEffect::extension(const char* id) const {
 }
 
 void ClapEffect::onMainThread() {
-    if (midiProgramChanged.exchange(false, std::memory_order_relaxed)) markDirty();
+    if (!midiProgramChanged.exchange(false, std::memory_order_relaxed)) return;
+    markDirty();
+    reportProgramLoaded();
 }
 
 bool ClapEffect::isAudioSideThread() const {
