@@ -5,6 +5,7 @@
 // checked under wine through the host library.)
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "tests/render/render_test_support.h"
@@ -70,5 +71,28 @@ TEST_F(ProgramLists, AProgramByNameRendersAsTheVst2BuildsByNumber) {
         EXPECT_TRUE(sameBits(readAudio(out), expected));
     }
 }
+
+#ifdef VORNAK_CLAP_BINARY
+TEST_F(ProgramLists, TheClapDemoRendersEveryProgramAsTheVst2Builds) {
+    const char* seconds = "0.05";
+    const ToolResult vst2 =
+        run({"--plugin", pluginBinaryPath(), "--demo", path("vst2"), "--demo-seconds", seconds});
+    ASSERT_EQ(vst2.exitCode, 0) << vst2.err;
+    const ToolResult clap =
+        run({"--plugin", VORNAK_CLAP_BINARY, "--demo", path("clap"), "--demo-seconds", seconds});
+    ASSERT_EQ(clap.exitCode, 0) << clap.err;
+    EXPECT_NE(clap.out.find("100 programs rendered"), std::string::npos) << clap.out;
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path("vst2"))) {
+        const std::string name = entry.path().filename().string();
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".flac" && extension != ".wav") continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readBytes(path("clap/" + name)), readBytes(entry.path().string()));
+        ++compared;
+    }
+    EXPECT_EQ(compared, 101);  // the input and the 100 programs
+}
+#endif
 
 }  // namespace
