@@ -41,13 +41,13 @@ std::vector<std::string> lines(const std::string& text) {
 using ProgramLists = RenderToolTest;
 
 TEST_F(ProgramLists, EveryFormatListsTheSameHundredNames) {
+    const std::vector<Build> builds = otherFormats();
+    if (builds.empty()) GTEST_SKIP() << "the tree builds no other format";
     const ToolResult reference = run({"--plugin", pluginBinaryPath(), "--list-programs"});
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     const std::vector<std::string> names = lines(reference.out);
     ASSERT_EQ(names.size(), 100u);
     EXPECT_EQ(names[3], "  3  LP Moog");
-    const std::vector<Build> builds = otherFormats();
-    if (builds.empty()) GTEST_SKIP() << "the tree builds no other format";
     for (const Build& build : builds) {
         SCOPED_TRACE(build.format);
         const ToolResult result = run({"--plugin", build.path, "--list-programs"});
@@ -57,12 +57,14 @@ TEST_F(ProgramLists, EveryFormatListsTheSameHundredNames) {
 }
 
 TEST_F(ProgramLists, AProgramByNameRendersAsTheVst2BuildsByNumber) {
+    const std::vector<Build> builds = otherFormats();
+    if (builds.empty()) GTEST_SKIP() << "the tree builds no other format";
     writeWav(path("in.wav"), testSignal(2, 30000));
     const ToolResult vst2 =
         run({path("in.wav"), path("vst2.wav"), "--plugin", pluginBinaryPath(), "--program", "3"});
     ASSERT_EQ(vst2.exitCode, 0) << vst2.err;
     const Audio expected = readAudio(path("vst2.wav"));
-    for (const Build& build : otherFormats()) {
+    for (const Build& build : builds) {
         SCOPED_TRACE(build.format);
         const std::string out = path(std::string(build.format) + ".wav");
         const ToolResult result =
