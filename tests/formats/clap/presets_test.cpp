@@ -3,8 +3,10 @@
 // program selection does, the host reading the new values by a rescan.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -241,6 +243,34 @@ TEST_F(ClapPresetLoad, AMidiProgramChangeIsReportedAsTheLoadedPreset) {
     // The host calls back only when asked to.
     plugin->onMainThread(plugin);
     EXPECT_EQ(host.loadedKeys.size(), 1u);
+}
+
+// The main thread loads presets while the audio thread processes with
+// controllers and value events, as the interface allows (the tsan stage
+// runs it under ThreadSanitizer).
+TEST_F(ClapPresetLoad, ThreadsLoadingAndProcessing) {
+    startStreaming();
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.1f), right(64, -0.1f);
+        for (int block = 0; block < 400 && !done.load(); ++block) {
+            ClapInputEvents events;
+            events.addMidi(0, 0xB0, 74, (uint8_t)(block % 128));
+            events.addParamValue(10, kParamReso, (block % 10) / 10.0);
+            processBlock(left, right, events);
+        }
+    });
+    for (int load = 0; load < 200; ++load) {
+        char key[4];
+        clapface::programLoadKey(load % kProgramCount, key);
+        EXPECT_TRUE(presetLoad->fromLocation(plugin, clap::kPresetLocationPlugin, nullptr, key));
+        double shown = -1;
+        EXPECT_TRUE(params->getValue(plugin, kParamCutoff, &shown));
+        EXPECT_TRUE(shown >= 0.0 && shown <= 1.0);
+    }
+    done.store(true);
+    audio.join();
+    EXPECT_EQ(effect().engine().currentProgram(), 199 % kProgramCount);
 }
 
 }  // namespace
