@@ -88,7 +88,10 @@ const void* ClapInstance::hostExtension(const clap::Host* /*host*/, const char* 
             ClapInstance* self = from(host);
             if (!self || kind != clap::kPresetLocationPlugin || location || !loadKey) return;
             for (size_t i = 0; i < self->presets.size(); ++i)
-                if (self->presets[i].loadKey == loadKey) self->current = (int)i;
+                if (self->presets[i].loadKey == loadKey) {
+                    self->current = (int)i;
+                    break;
+                }
         },
     };
     if (!id) return nullptr;
