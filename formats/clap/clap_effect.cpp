@@ -126,7 +126,9 @@ const void* ClapEffect::extension(const char* id) const {
 }
 
 void ClapEffect::onMainThread() {
-    if (midiProgramChanged.exchange(false, std::memory_order_relaxed)) markDirty();
+    if (!midiProgramChanged.exchange(false, std::memory_order_relaxed)) return;
+    markDirty();
+    reportProgramLoaded();
 }
 
 bool ClapEffect::isAudioSideThread() const {
@@ -144,8 +146,8 @@ void ClapEffect::parameterStored(int index, float value) {
             pushValue(currentOut, currentTime, index, clapValueOf((clap::Id)index, value));
         return;
     }
-    // The user-interface thread: the editor or a preset file. A state the
-    // host loads is the host's own news.
+    // The user-interface thread: the editor or a preset file. A state or
+    // a preset the host loads is the host's own news (it rescans).
     if (restoringState) return;
     outgoing.push({clap::kEventParamValue, (uint32_t)index, clapValueOf((clap::Id)index, value)});
     requestFlush();

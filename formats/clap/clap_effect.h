@@ -1,7 +1,7 @@
 // The CLAP face of the effect: one plug-in instance as a CLAP host drives it
 // from create to destroy. It owns the Engine and answers the plug-in record
 // and the extensions (audio ports, note ports, parameters, state, latency,
-// and the editor through ClapEditor).
+// preset load, and the editor through ClapEditor).
 //
 // Events inside a block: the host's events come in time order. A parameter
 // value at sample t splits the block at t: the frames before t are
@@ -17,7 +17,11 @@
 // events: MIDI controllers and program changes from inside the process call
 // that made them (at the start of the piece in which they happened), the
 // editor's moves and gestures through a queue that the next process or
-// flush call empties (the face asks for a flush when it queues).
+// flush call empties (the face asks for a flush when it queues). A state or
+// a preset the host loads changes every value at once: the host is asked to
+// read them all again (a rescan), and records none of them as automation.
+// A host only ever sees values inside each parameter's declared range,
+// whatever the engine stores (clap_parameters.h).
 //
 // Threads as the interface has them: the main thread creates, initialises,
 // activates, saves and loads state, and runs the editor; the audio thread
@@ -31,6 +35,7 @@
 
 #include "engine/engine.h"
 #include "formats/clap/interface/clap_extensions.h"
+#include "formats/clap/interface/clap_presets.h"
 #include "formats/clap/outgoing_events.h"
 
 namespace clapface {
@@ -78,6 +83,12 @@ public:
     bool saveState(const clap::OutputStream* stream) const;
     bool loadState(const clap::InputStream* stream);
 
+    // Preset load (main thread): a location and load key of the presets
+    // that discovery lists (clap_preset_discovery.h) selects that program;
+    // anything else changes nothing and is reported to the host's
+    // preset-load on_error.
+    bool loadPreset(uint32_t locationKind, const char* location, const char* loadKey);
+
     bool isActive() const { return active; }
     ClapEditor* editorGlue() { return editor.get(); }
 
@@ -90,6 +101,10 @@ private:
     void reportQueued(const clap::OutputEvents* out);
     void pushValue(const clap::OutputEvents* out, uint32_t time, int index, double value);
     bool isAudioSideThread() const;
+    // The host's preset-load extension (either id), or null.
+    const clap::HostPresetLoad* hostPresetLoad() const;
+    // Tells the host's preset-load which factory program is now current.
+    void reportProgramLoaded();
 
     clap::Plugin record;
     const clap::Host* hostRecord;
@@ -101,7 +116,7 @@ private:
     bool active = false;
     bool processing = false;
     bool activatedBefore = false;
-    bool restoringState = false;  // main thread: a state load sets every value
+    bool restoringState = false;  // main thread: a state or preset load sets every value
 
     // The audio side (a process or flush call) in progress: its thread, the
     // host's output list and the time reported for the plug-in's own changes.

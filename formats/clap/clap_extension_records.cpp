@@ -106,6 +106,15 @@ uint32_t latencyGet(const clap::Plugin* /*plugin*/) {
 
 constexpr clap::PluginLatency kLatency{latencyGet};
 
+// --- Preset load: the factory programs that preset discovery lists.
+bool presetLoadFromLocation(const clap::Plugin* plugin, uint32_t locationKind, const char* location,
+                            const char* loadKey) {
+    ClapEffect* effect = ClapEffect::from(plugin);
+    return effect && effect->loadPreset(locationKind, location, loadKey);
+}
+
+constexpr clap::PluginPresetLoad kPresetLoad{presetLoadFromLocation};
+
 }  // namespace
 
 const void* extensionRecord(const char* id) {
@@ -114,6 +123,9 @@ const void* extensionRecord(const char* id) {
     if (std::strcmp(id, clap::kExtParams) == 0) return &kParams;
     if (std::strcmp(id, clap::kExtState) == 0) return &kState;
     if (std::strcmp(id, clap::kExtLatency) == 0) return &kLatency;
+    if (std::strcmp(id, clap::kExtPresetLoad) == 0 ||
+        std::strcmp(id, clap::kExtPresetLoadDraft) == 0)
+        return &kPresetLoad;
     return editorExtensionRecord(id);
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "formats/clap/clap_effect.h"
+#include "formats/clap/clap_preset_discovery.h"
 #include "vornak_version.h"
 
 #ifndef VORNAK_VENDOR
@@ -83,7 +84,7 @@ void entryDeinit() {
 const void* entryGetFactory(const char* factoryId) {
     if (!isInitialised() || !factoryId) return nullptr;
     if (std::strcmp(factoryId, clap::kPluginFactoryId) == 0) return &kFactory;
-    return nullptr;
+    return presetDiscoveryFactory(factoryId);
 }
 
 }  // namespace clapface

@@ -202,7 +202,9 @@ double clapValueOf(clap::Id id, float engineValue) {
         case Kind::onOff:
             return engineValue > 0.5f ? 1.0 : 0.0;
         default:
-            return (double)engineValue;
+            // The value the signal path reads: a state or a MIDI byte may
+            // leave the engine a value outside 0..1, or a NaN.
+            return limited(id, (double)engineValue);
     }
 }
 

@@ -9,7 +9,12 @@
 //   DistRout, Bypass    stepped 0 (off) / 1 (on), stored as 0.0f / 1.0f; an
 //                       engine value above 0.5 is on, as the driver reads it
 //   Cutoff, Reso,       0..1, the engine's float itself (a float survives
-//   Drive, Mix, 8..11   the trip through a double unchanged)
+//   Drive, Mix, 8..11   the trip through a double unchanged); an engine
+//                       value outside 0..1 shows as the limit the signal
+//                       path reads it as, a NaN as 0
+//
+// A host is so only ever given values inside the declared range, whatever
+// the engine stores (a state's, a MIDI controller's).
 //
 // The four unused parameters are hidden and not automatable.
 #pragma once
@@ -28,7 +33,8 @@ bool isParameterId(clap::Id id);
 // The host's value (limited to the parameter's range; NaN counts as the
 // range's minimum) as the engine stores it.
 float engineValueOf(clap::Id id, double value);
-// The engine's stored value as the host's value.
+// The engine's stored value as the host's value, inside the parameter's
+// range.
 double clapValueOf(clap::Id id, float engineValue);
 
 // The value as a musician reads it: the type's name, the cutoff in Hz as the

@@ -80,8 +80,25 @@ const void* ClapInstance::hostExtension(const clap::Host* /*host*/, const char* 
             return true;
         },
     };
+    static const clap::HostPresetLoad presetLoad{
+        [](const clap::Host* host, uint32_t, const char*, const char*, int32_t, const char*) {
+            if (ClapInstance* self = from(host)) ++self->presetLoadErrors;
+        },
+        [](const clap::Host* host, uint32_t kind, const char* location, const char* loadKey) {
+            ClapInstance* self = from(host);
+            if (!self || kind != clap::kPresetLocationPlugin || location || !loadKey) return;
+            for (size_t i = 0; i < self->presets.size(); ++i)
+                if (self->presets[i].loadKey == loadKey) {
+                    self->current = (int)i;
+                    break;
+                }
+        },
+    };
     if (!id) return nullptr;
     if (std::strcmp(id, clap::kExtParams) == 0) return &params;
+    if (std::strcmp(id, clap::kExtPresetLoad) == 0 ||
+        std::strcmp(id, clap::kExtPresetLoadDraft) == 0)
+        return &presetLoad;
     if (std::strcmp(id, clap::kExtState) == 0) return &state;
     if (std::strcmp(id, clap::kExtTimerSupport) == 0) return &timers;
     if (std::strcmp(id, clap::kExtPosixFdSupport) == 0) return &fds;
@@ -158,6 +175,13 @@ bool ClapInstance::open(const std::string& path, std::string& error) {
         param.module[sizeof param.module - 1] = 0;
         visible.push_back(param);
     }
+
+    presetLoad = static_cast<const clap::PluginPresetLoad*>(extension(clap::kExtPresetLoad));
+    if (!presetLoad)
+        presetLoad =
+            static_cast<const clap::PluginPresetLoad*>(extension(clap::kExtPresetLoadDraft));
+    if (presetLoad && presetLoad->fromLocation)
+        presets = discoverClapPresets(*module, descriptor->id);
     return true;
 }
 
@@ -224,6 +248,19 @@ void ClapInstance::setParameter(int index, float value) {
     if (params->flush) params->flush(pluginRecord, one.list(), outEvents.list());
 }
 
+std::vector<std::string> ClapInstance::programNames() {
+    std::vector<std::string> names;
+    for (const ClapPreset& preset : presets) names.push_back(preset.name);
+    return names;
+}
+
+void ClapInstance::selectProgram(int index) {
+    if (index < 0 || index >= (int)presets.size()) return;
+    if (presetLoad->fromLocation(pluginRecord, clap::kPresetLocationPlugin, nullptr,
+                                 presets[(size_t)index].loadKey.c_str()))
+        current = index;
+}
+
 void ClapInstance::flush() {
     ClapInputEvents none;
     if (params && params->flush) params->flush(pluginRecord, none.list(), outEvents.list());
@@ -257,6 +294,8 @@ std::string ClapInstance::describe(bool /*displayAvailable*/) {
                                  : "none");
     text += line("Parameters", std::to_string(params ? params->count(pluginRecord) : 0) + " (" +
                                    std::to_string(visible.size()) + " automatable)");
+    text += line("Presets",
+                 presets.empty() ? "none" : std::to_string(presets.size()) + " in the plug-in");
     const auto* latency = static_cast<const clap::PluginLatency*>(extension(clap::kExtLatency));
     text += line("Latency", latency ? std::to_string(latency->get(pluginRecord)) : "-");
     const auto* gui = static_cast<const clap::PluginGui*>(extension(clap::kExtGui));
@@ -272,7 +311,8 @@ std::string ClapInstance::describe(bool /*displayAvailable*/) {
     std::string extensions;
     for (const char* id :
          {clap::kExtAudioPorts, clap::kExtNotePorts, clap::kExtParams, clap::kExtState,
-          clap::kExtLatency, clap::kExtGui, clap::kExtTimerSupport, clap::kExtPosixFdSupport})
+          clap::kExtLatency, clap::kExtPresetLoad, clap::kExtPresetLoadDraft, clap::kExtGui,
+          clap::kExtTimerSupport, clap::kExtPosixFdSupport})
         if (extension(id)) extensions += (extensions.empty() ? "" : ", ") + std::string(id);
     text += line("Extensions", extensions.empty() ? "-" : extensions);
     return text;

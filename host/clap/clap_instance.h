@@ -9,9 +9,15 @@
 // streaming goes to the next block as a value event at time 0; set before,
 // it goes through the parameters' flush at once.
 //
-// The host record answers the params, state, timer-support and
-// posix-fd-support extensions, keeping what the plug-in asks of them, so
-// that tests can drive an editor as a host's main loop does.
+// Programs are the presets the binary's preset discovery lists for the
+// plug-in inside the binary itself (clap_preset_list.h), when the plug-in
+// has the preset-load extension; selecting one loads it by its load key.
+// The current program is the one last loaded, by the host or (as the
+// plug-in reports through the host's preset-load) by the plug-in.
+//
+// The host record answers the params, state, preset-load, timer-support
+// and posix-fd-support extensions, keeping what the plug-in asks of them,
+// so that tests can drive an editor as a host's main loop does.
 #pragma once
 
 #include <memory>
@@ -19,8 +25,10 @@
 #include <vector>
 
 #include "formats/clap/interface/clap_extensions.h"
+#include "formats/clap/interface/clap_presets.h"
 #include "host/clap/clap_event_lists.h"
 #include "host/clap/clap_module.h"
+#include "host/clap/clap_preset_list.h"
 #include "host/plugin_instance.h"
 
 class ClapInstance : public PluginInstance {
@@ -44,10 +52,10 @@ public:
     std::string parameterDisplay(int index) override;
     float parameter(int index) override;
     void setParameter(int index, float value) override;
-    int numPrograms() override { return 0; }
-    std::vector<std::string> programNames() override { return {}; }
-    void selectProgram(int /*index*/) override {}
-    int currentProgram() override { return 0; }
+    int numPrograms() override { return (int)presets.size(); }
+    std::vector<std::string> programNames() override;
+    void selectProgram(int index) override;
+    int currentProgram() override { return current; }
     std::string describe(bool displayAvailable) override;
     void start(float sampleRate, int32_t maxBlockFrames) override;
     void stop() override;
@@ -66,6 +74,7 @@ public:
     int rescans = 0;
     int dirtyMarks = 0;
     int callbackRequests = 0;
+    int presetLoadErrors = 0;
     struct Timer {
         clap::Id id;
         uint32_t periodMs;
@@ -84,6 +93,9 @@ private:
     std::unique_ptr<ClapModule> module;
     const clap::Plugin* pluginRecord = nullptr;
     const clap::PluginParams* params = nullptr;
+    const clap::PluginPresetLoad* presetLoad = nullptr;
+    std::vector<ClapPreset> presets;
+    int current = 0;
     std::vector<clap::ParamInfo> visible;
     int inputChannels = 0;
     int outputChannels = 0;

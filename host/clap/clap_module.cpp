@@ -36,5 +36,9 @@ ClapModule::~ClapModule() {
 }
 
 const clap::PluginFactory* ClapModule::pluginFactory() const {
-    return static_cast<const clap::PluginFactory*>(entryRecord->getFactory(clap::kPluginFactoryId));
+    return static_cast<const clap::PluginFactory*>(factory(clap::kPluginFactoryId));
+}
+
+const void* ClapModule::factory(const char* factoryId) const {
+    return entryRecord->getFactory(factoryId);
 }

@@ -22,6 +22,8 @@ public:
     const clap::PluginEntry& entry() const { return *entryRecord; }
     // The plug-in factory, or null when the binary has none.
     const clap::PluginFactory* pluginFactory() const;
+    // The factory of the given id, or null when the binary has none.
+    const void* factory(const char* factoryId) const;
     const std::string& path() const { return binary->path(); }
 
 private:

@@ -23,6 +23,7 @@ struct Case {
     int32_t block;
     std::vector<Setting> settings;
     std::vector<InstanceMidi> midiPerBlock;  // sent with every third block
+    int program = -1;                        // selected after start, unless -1
 };
 
 std::vector<float> render(PluginInstance& instance, const Case& c, bool isClap, int frames) {
@@ -34,6 +35,7 @@ std::vector<float> render(PluginInstance& instance, const Case& c, bool isClap, 
         instance.setParameter(index, isClap ? setting.clapValue : setting.vst2Value);
     }
     instance.start(44100.0f, c.block);
+    if (c.program >= 0) instance.selectProgram(c.program);
     std::vector<float> left((size_t)frames), right((size_t)frames);
     uint32_t seed = 99;
     for (int i = 0; i < frames; ++i) {
@@ -69,6 +71,8 @@ TEST(ClapBitIdentity, SameOutputAsTheVst2Build) {
          {}},
         {"MIDI", 256, {}, {{0, 0xB0, 74, 20}, {100, 0xB0, 71, 90}, {200, 0xC0, 33, 0}}},
         {"odd block", 37, {{"Cutoff", 0.7f, 0.7f}}, {{5, 0xB2, 74, 127}}},
+        {"program 3", 512, {}, {}, 3},
+        {"program 77, then knobs", 128, {{"Drive", 0.9f, 0.9f}}, {}, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +91,44 @@ TEST(ClapBitIdentity, SameOutputAsTheVst2Build) {
             if (std::memcmp(&expected[i], &actual[i], sizeof(float)) != 0) ++differing;
         EXPECT_EQ(differing, 0u) << "of " << expected.size() << " samples";
     }
+}
+
+// The programs through preset discovery and preset-load: the VST 2.4
+// build's names and selection, and a MIDI program change the plug-in
+// reports back as the preset it loaded.
+TEST(ClapPrograms, TheHundredProgramsOfTheVst2Build) {
+    std::string error;
+    auto vst2 = openPluginInstance(VORNAK_PLUGIN_PATH, error);
+    ASSERT_TRUE(vst2) << error;
+    auto clap = openPluginInstance(VORNAK_CLAP_PATH, error);
+    ASSERT_TRUE(clap) << error;
+    ASSERT_EQ(clap->numPrograms(), 100);
+    EXPECT_EQ(clap->programNames(), vst2->programNames());
+    EXPECT_EQ(clap->programNames()[3], "LP Moog");
+    EXPECT_EQ(clap->currentProgram(), 0);
+
+    clap->selectProgram(3);
+    EXPECT_EQ(clap->currentProgram(), 3);
+    vst2->selectProgram(3);
+    // The continuous parameters carry the same floats in both formats.
+    auto valueOf = [](PluginInstance& instance, const std::string& name) {
+        for (int i = 0; i < instance.numParameters(); ++i)
+            if (instance.parameterName(i) == name) return instance.parameter(i);
+        ADD_FAILURE() << name;
+        return -1.0f;
+    };
+    for (const char* name : {"Cutoff", "Reso", "Drive", "Mix"})
+        EXPECT_EQ(valueOf(*clap, name), valueOf(*vst2, name)) << name;
+    clap->selectProgram(100);  // none: nothing changes
+    EXPECT_EQ(clap->currentProgram(), 3);
+
+    clap->start(44100.0f, 64);
+    std::vector<float> left(64, 0.1f), right(64, 0.1f);
+    float* channels[2] = {left.data(), right.data()};
+    const InstanceMidi change[] = {{0, 0xC0, 33, 0}};
+    ASSERT_TRUE(clap->process(channels, channels, 64, change));
+    EXPECT_EQ(clap->currentProgram(), 33);
+    clap->stop();
 }
 
 }  // namespace

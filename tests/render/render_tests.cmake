@@ -28,6 +28,7 @@ vornak_test_suite(vornak_render_tests
     render/midi_file_test.cpp
     render/output_format_test.cpp
     render/plugin_inspection_test.cpp
+    render/program_lists_test.cpp
     render/progress_bar_test.cpp
     render/spectrum_and_signal_test.cpp
     render/render_end_to_end_test.cpp
@@ -74,6 +75,22 @@ else()
   target_compile_definitions(vornak_render_tests PRIVATE
     VORNAK_RENDER_TOOL="$<TARGET_FILE:vornak-render>"
     VORNAK_WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
+  # The other formats' builds, for the programs every format lists.
+  if(TARGET vornak_vst3)
+    add_dependencies(vornak_render_tests vornak_vst3)
+    target_compile_definitions(vornak_render_tests PRIVATE
+      VORNAK_VST3_BUNDLE_PATH="${VORNAK_VST3_BUNDLE}")
+  endif()
+  if(TARGET vornak_clap)
+    add_dependencies(vornak_render_tests vornak_clap)
+    target_compile_definitions(vornak_render_tests PRIVATE
+      VORNAK_CLAP_BINARY="$<TARGET_FILE:vornak_clap>")
+  endif()
+  if(TARGET vornak_lv2_bundle)
+    add_dependencies(vornak_render_tests vornak_lv2_bundle)
+    target_compile_definitions(vornak_render_tests PRIVATE
+      VORNAK_LV2_BUNDLE_PATH="${VORNAK_LV2_BUNDLE}")
+  endif()
 endif()
 
 # The demo page in a real browser (headless Chromium): every picture and

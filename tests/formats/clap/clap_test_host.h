@@ -1,15 +1,17 @@
-// A small CLAP host for the face's tests: a host record whose params, state
-// and timer extensions count what the plug-in asks, and one plug-in of the
+// A small CLAP host for the face's tests: a host record whose params, state,
+// preset-load and timer extensions count what the plug-in asks, and one plug-in of the
 // face's factory, created and initialised, with helpers for process calls.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "formats/clap/clap_factory.h"
 #include "formats/clap/interface/clap_extensions.h"
+#include "formats/clap/interface/clap_presets.h"
 #include "host/clap/clap_event_lists.h"
 
 struct ClapTestHost {
@@ -56,7 +58,19 @@ struct ClapTestHost {
                 self(host).fds.clear();
                 return true;
             }};
+        static const clap::HostPresetLoad presetLoad{
+            [](const clap::Host* host, uint32_t, const char*, const char*, int32_t,
+               const char* message) {
+                ++self(host).presetErrors;
+                EXPECT_NE(message, nullptr);
+            },
+            [](const clap::Host* host, uint32_t kind, const char* location, const char* key) {
+                EXPECT_EQ(kind, (uint32_t)clap::kPresetLocationPlugin);
+                EXPECT_EQ(location, nullptr);
+                self(host).loadedKeys.push_back(key ? key : "(null)");
+            }};
         if (std::strcmp(id, clap::kExtParams) == 0) return &params;
+        if (std::strcmp(id, clap::kExtPresetLoad) == 0) return &presetLoad;
         if (std::strcmp(id, clap::kExtState) == 0) return &state;
         if (std::strcmp(id, clap::kExtTimerSupport) == 0) return &timers;
         if (std::strcmp(id, clap::kExtPosixFdSupport) == 0) return &fds;
@@ -68,6 +82,8 @@ struct ClapTestHost {
     int rescans = 0;
     int flushRequests = 0;
     int dirty = 0;
+    int presetErrors = 0;
+    std::vector<std::string> loadedKeys;  // what the plug-in reported as loaded
     std::vector<uint32_t> timerPeriods;
     std::vector<int> fds;
 };

@@ -26,9 +26,11 @@ TEST(ClapEntry, FactoryAnswersOnlyBetweenFirstInitAndLastDeinit) {
     clapface::entryDeinit();  // one too many changes nothing
     ASSERT_TRUE(clapface::entryInit("a"));
     EXPECT_NE(factoryNow(), nullptr);
-    EXPECT_EQ(clapface::entryGetFactory("clap.preset-discovery-factory/2"), nullptr);
+    EXPECT_NE(clapface::entryGetFactory(clap::kPresetDiscoveryFactoryId), nullptr);
+    EXPECT_EQ(clapface::entryGetFactory("clap.no-such-factory"), nullptr);
     EXPECT_EQ(clapface::entryGetFactory(nullptr), nullptr);
     clapface::entryDeinit();
+    EXPECT_EQ(clapface::entryGetFactory(clap::kPresetDiscoveryFactoryId), nullptr);
 }
 
 TEST(ClapEntry, DescriptorNamesTheEffect) {
