@@ -45,7 +45,7 @@ TEST_F(Lv2Effect, StartsOnProgramZeroWithThePortDefaults) {
     EXPECT_EQ(reported.program, 0);
     for (int i = 0; i < kParamCount; ++i) {
         EXPECT_EQ(reported.values[i], factoryBank[0].values[i]) << i;
-        EXPECT_EQ(host.ports[i], factoryBank[0].values[i]) << "default of port " << i;
+        EXPECT_EQ(host.ports[i], lv2PresetPortValue(0, i)) << "default of port " << i;
     }
     EXPECT_EQ(host.ports[kPortProgram], 0.0f);
 }
