@@ -101,7 +101,11 @@ void parameterPort(std::ostream& out, int index) {
             scalePoints(kDistortionTypeCount, [](int k) { return distortionTypeNames[k]; });
             break;
         case Lv2ParameterKind::toggle:
-            out << " ;\n        lv2:portProperty lv2:toggled";
+            // Named as the other faces name the two states, for hosts
+            // that show a value's text.
+            out << " ;\n        lv2:portProperty lv2:toggled ;\n"
+                << "        lv2:scalePoint [ rdfs:label \"Off\" ; rdf:value 0.0 ] ,\n"
+                << "            [ rdfs:label \"On\" ; rdf:value 1.0 ]";
             break;
         case Lv2ParameterKind::unused:
             out << " ;\n        lv2:portProperty pprops:notOnGUI";
