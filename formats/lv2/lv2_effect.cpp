@@ -151,7 +151,8 @@ void Lv2Effect::takeRestoredState() {
 void Lv2Effect::readControlEvents(uint32_t frames) {
     if (!control) return;
     // The body as far as the atom says and the host's buffer can hold.
-    const uint32_t most = sequenceLimit > sizeof(LV2_Atom) ? sequenceLimit - (uint32_t)sizeof(LV2_Atom) : 0;
+    const uint32_t most =
+        sequenceLimit > sizeof(LV2_Atom) ? sequenceLimit - (uint32_t)sizeof(LV2_Atom) : 0;
     const uint32_t size = control->atom.size < most ? control->atom.size : most;
     if (size < sizeof(LV2_Atom_Sequence_Body)) return;
     const auto* base = reinterpret_cast<const uint8_t*>(&control->body);
@@ -208,6 +209,10 @@ void Lv2Effect::applyChangedPorts() {
         if (bits == seenPortBits[i]) continue;
         seenPortBits[i] = bits;
         if (std::isnan(value)) continue;  // no value to store
+        // The port value of what the engine holds (on a type port the
+        // scale point of the entry playing, which the editor writes after a
+        // program selection) leaves the stored value as it is.
+        if (bits == bitsOf(lv2PortValueOf(i, effectEngine.param(i)))) continue;
         effectEngine.setParameter(i, unitValue(value));
     }
 }

@@ -17,7 +17,9 @@
 //   - The editor writes every value it changes through its port writes, so
 //     the host sees and saves them; a program selection or a loaded preset
 //     file goes first as a message (control port) and then as port writes
-//     of the same values, which the engine already holds.
+//     of the same values, which the engine already holds (the type ports as
+//     the scale points of the entries they play: a port value that is the
+//     port value of what the engine holds is not stored again).
 //   - The saved state (the whole bank and the current program, the engine's
 //     versioned state) is the truth of a session: after a state is restored,
 //     the next block takes the ports' values as seen without applying them,

@@ -23,8 +23,7 @@ const char* const lv2OtherPortSymbols[kPortCount - kParamCount] = {
     "notify",  "smoothed_cutoff", "smoothed_resonance", "program",
 };
 
-float lv2PresetPortValue(int program, int index) {
-    const float value = factoryBank[program].values[index];
+float lv2PortValueOf(int index, float value) {
     switch (lv2ParameterPorts[index].kind) {
         case Lv2ParameterKind::filterType:
             return menuValueOf(filterTypePlayed(value));
@@ -33,4 +32,8 @@ float lv2PresetPortValue(int program, int index) {
         default:
             return value;
     }
+}
+
+float lv2PresetPortValue(int program, int index) {
+    return lv2PortValueOf(index, factoryBank[program].values[index]);
 }

@@ -114,7 +114,8 @@ void Lv2Ui::writePort(int index, float value) {
 }
 
 void Lv2Ui::writeAllParameterPorts() {
-    for (int i = 0; i < kParamCount; ++i) writePort(i, model.param(i));
+    // The type ports as the scale points of their entries, which hosts name.
+    for (int i = 0; i < kParamCount; ++i) writePort(i, lv2PortValueOf(i, model.param(i)));
 }
 
 template <typename Forge>

@@ -1,8 +1,8 @@
 // Writes the Turtle of the LV2 bundle at build time, from the same tables
 // the code uses: the port table (formats/lv2/lv2_ports.h), the parameter
 // names, the menus' type names and values, and the factory bank as 100
-// presets, each naming the program it is. Nothing of it is written by hand, so it cannot drift from the
-// binaries.
+// presets, each naming the program it is. Nothing of it is written by hand, so it cannot drift from
+// the binaries.
 //
 //   make_lv2_bundle_ttl <bundle folder> <DSP binary file> <UI binary file> <UI class>
 //
@@ -222,7 +222,8 @@ std::string presetsTurtle() {
     out << "<" << VORNAK_LV2__program << ">\n"
         << "    a rdf:Property ;\n"
         << "    rdfs:label \"program\" ;\n"
-        << "    rdfs:comment \"The factory program 0..99 a preset is: restoring the preset makes it "
+        << "    rdfs:comment \"The factory program 0..99 a preset is: restoring the preset makes "
+           "it "
            "current.\" .\n\n";
     for (int p = 0; p < kProgramCount; ++p) {
         out << presetUri(p) << "\n"

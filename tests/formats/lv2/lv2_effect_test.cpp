@@ -293,7 +293,8 @@ TEST_F(Lv2Effect, AControllerDataByteAbove127ReachesNoHostOrEditorOutsideZeroToO
     EXPECT_TRUE(allInUnitRange(reported->values, kParamCount));
     EXPECT_EQ(reported->values[kParamCutoff], 0.0f);
     for (int block = 0; block < 20; ++block) host.run(256);
-    EXPECT_TRUE(allInUnitRange(&host.ports[kPortSmoothedCutoff], 2)) << "smoothed cutoff, resonance";
+    EXPECT_TRUE(allInUnitRange(&host.ports[kPortSmoothedCutoff], 2))
+        << "smoothed cutoff, resonance";
     Engine reference;
     reference.queueMidiMessage(0xB0, 74, -1, 0);
     float silence[2][256] = {};

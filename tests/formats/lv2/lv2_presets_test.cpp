@@ -102,10 +102,31 @@ TEST(Lv2Presets, TypePortDefaultsAndPresetValuesAreScalePointsOfTheProgramsEntri
 
 // The editor's controller without a window, told what the host tells an
 // editor: the port values a preset sets as the host sets them, and the
-// DSP's output ports and notifications after each block.
+// DSP's output ports and notifications after each block. What the editor
+// writes reaches the DSP with the next block.
 struct HostWithEditor {
-    HostWithEditor() : ui([](LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {}, nullptr,
-                          host.map()) {}
+    HostWithEditor() : ui(write, this, host.map()) {}
+
+    static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t format,
+                      const void* buffer) {
+        auto* self = static_cast<HostWithEditor*>(controller);
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        if (format == 0 && port < (uint32_t)kParamCount && size == sizeof(float))
+            std::memcpy(&self->host.ports[port], buffer, sizeof(float));
+        else if (port == kPortControl)
+            self->messages.emplace_back(bytes, bytes + size);
+    }
+
+    // The editor's messages in this block's control sequence.
+    void runWithMessages() {
+        host.run(64, {}, [this](LV2_Atom_Forge& forge) {
+            for (size_t m = 0; m < messages.size(); ++m) {
+                if (m) lv2_atom_forge_frame_time(&forge, 0);
+                lv2_atom_forge_write(&forge, messages[m].data(), (uint32_t)messages[m].size());
+            }
+        });
+        messages.clear();
+    }
 
     void runAndNotify() {
         host.run(64);
@@ -131,6 +152,7 @@ struct HostWithEditor {
     }
 
     Lv2TestHost host;
+    std::vector<std::vector<uint8_t>> messages;
     Lv2Ui ui;
 };
 
@@ -143,29 +165,35 @@ std::vector<uint8_t> stateOf(const Engine& engine) {
 TEST(Lv2Presets, AFactoryPresetMakesItsProgramCurrentInTheDspAndTheEditor) {
     struct Case {
         const char* what;
-        int from, preset;
+        int via, from, preset;  // the editor selects via, then from
     };
     const Case cases[] = {
-        {"from program 0", 0, 7},
-        {"from program 12 to 19", 12, 19},
-        {"its own program again", 3, 3},
-        {"program 0's preset from program 40", 40, 0},
+        {"from program 0", 0, 0, 7},
+        {"from program 12 (distortion 0) after 2 (distortion 1) to 19", 2, 12, 19},
+        {"its own program again", 3, 3, 3},
+        {"program 0's preset from program 40", 75, 40, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HostWithEditor rig;
         ASSERT_TRUE(rig.host.instantiate());
-        // The editor opens (asks for the state), the user picks c.from.
+        // The editor opens (asks for the state), the user picks c.from:
+        // the editor writes the type ports as scale points, which leave the
+        // DSP's record of c.from as it is.
         rig.host.run(64, {}, [&](LV2_Atom_Forge& forge) {
             forgeStateRequestMessage(forge, rig.host.urids());
         });
-        rig.ui.selectProgram(c.from);
-        rig.host.run(64, {}, [&](LV2_Atom_Forge& forge) {
-            forgeSelectProgramMessage(forge, rig.host.urids(), c.from);
-        });
-        for (int i = 0; i < kParamCount; ++i) rig.host.ports[i] = factoryBank[c.from].values[i];
-        rig.runAndNotify();
+        for (int program : {c.via, c.from}) {
+            rig.ui.selectProgram(program);
+            for (int i = 0; i < kParamCount; ++i)
+                EXPECT_EQ(rig.host.ports[i], lv2PresetPortValue(program, i)) << "port " << i;
+            rig.runWithMessages();
+            rig.runAndNotify();
+        }
         ASSERT_EQ(rig.ui.currentProgram(), c.from);
+        Engine before;
+        before.selectProgram(c.from);
+        EXPECT_EQ(rig.host.savedEngineState(), stateOf(before));
 
         LilvState* preset = loadPreset(rig.host, c.preset);
         ASSERT_NE(preset, nullptr);
