@@ -1,9 +1,12 @@
 #include "formats/lv2/lv2_effect.h"
 
 #include <lv2/atom/util.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -13,30 +16,66 @@ uint32_t bitsOf(float value) {
     return std::bit_cast<uint32_t>(value);
 }
 
-const LV2_URID_Map* findMap(const LV2_Feature* const* features) {
+const void* findFeature(const LV2_Feature* const* features, const char* uri) {
     for (int i = 0; features && features[i]; ++i)
-        if (features[i]->URI && std::strcmp(features[i]->URI, LV2_URID__map) == 0)
-            return static_cast<const LV2_URID_Map*>(features[i]->data);
+        if (features[i]->URI && std::strcmp(features[i]->URI, uri) == 0) return features[i]->data;
     return nullptr;
+}
+
+// The host's buf-size:sequenceSize option (an atom:Int or atom:Long), or 0
+// where it gives none. The option list ends with a zero entry; no more than
+// kMostOptions entries are read of it.
+uint64_t sequenceSizeOption(const LV2_Options_Option* options, const LV2_URID_Map* map) {
+    constexpr int kMostOptions = 256;
+    if (!options) return 0;
+    const LV2_URID key = map->map(map->handle, LV2_BUF_SIZE__sequenceSize);
+    const LV2_URID intType = map->map(map->handle, LV2_ATOM__Int);
+    const LV2_URID longType = map->map(map->handle, LV2_ATOM__Long);
+    for (int i = 0; i < kMostOptions && (options[i].key || options[i].value); ++i) {
+        const LV2_Options_Option& option = options[i];
+        if (option.key != key || !option.value) continue;
+        if (option.type == intType && option.size == sizeof(int32_t)) {
+            int32_t size;
+            std::memcpy(&size, option.value, sizeof size);
+            return size > 0 ? (uint64_t)size : 0;
+        }
+        if (option.type == longType && option.size == sizeof(int64_t)) {
+            int64_t size;
+            std::memcpy(&size, option.value, sizeof size);
+            return size > 0 ? (uint64_t)size : 0;
+        }
+    }
+    return 0;
+}
+
+// A value as a host or the editor is given it: limited to 0..1, a NaN as 0.
+float unitValue(float value) {
+    return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
 }  // namespace
 
 Lv2Effect* Lv2Effect::create(double sampleRate, const LV2_Feature* const* features) {
     Lv2Urids urids{};
-    const LV2_URID_Map* map = findMap(features);
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
     if (!mapLv2Urids(map, urids)) return nullptr;
-    auto* effect = new (std::nothrow) Lv2Effect(sampleRate, urids);
+    const uint64_t sequenceSize = sequenceSizeOption(
+        static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options)), map);
+    const uint32_t sequenceBytes = sequenceSize && sequenceSize < kLv2MaxSequenceBytes
+                                       ? (uint32_t)sequenceSize
+                                       : kLv2MaxSequenceBytes;
+    auto* effect = new (std::nothrow) Lv2Effect(sampleRate, urids, sequenceBytes);
     if (effect) lv2_atom_forge_init(&effect->forge, const_cast<LV2_URID_Map*>(map));
     return effect;
 }
 
-Lv2Effect::Lv2Effect(double sampleRate, const Lv2Urids& mapped) : urids(mapped) {
+Lv2Effect::Lv2Effect(double sampleRate, const Lv2Urids& mapped, uint32_t sequenceBytes)
+    : urids(mapped), sequenceLimit(sequenceBytes) {
     // The engine's sample rate is a float, as a VST 2.4 host hands it.
     effectEngine.setSampleRate((float)sampleRate);
-    // The ports start at the description's defaults, program 0's values:
-    // what the engine holds now.
-    for (int i = 0; i < kParamCount; ++i) seenPortBits[i] = bitsOf(effectEngine.param(i));
+    // The ports start at the description's defaults, program 0's preset:
+    // what the engine holds now, the type ports as their scale points.
+    for (int i = 0; i < kParamCount; ++i) seenPortBits[i] = bitsOf(lv2PresetPortValue(0, i));
 }
 
 void Lv2Effect::connectPort(uint32_t port, void* data) {
@@ -80,10 +119,7 @@ void Lv2Effect::activate() {
 }
 
 void Lv2Effect::run(uint32_t frames) {
-    if (adoptPorts.exchange(false, std::memory_order_relaxed)) {
-        for (int i = 0; i < kParamCount; ++i)
-            if (parameterPorts[i]) seenPortBits[i] = bitsOf(*parameterPorts[i]);
-    }
+    takeRestoredState();
     // Messages and MIDI first: a program selection from the editor comes
     // before the port writes of its values.
     readControlEvents(frames);
@@ -98,9 +134,26 @@ void Lv2Effect::run(uint32_t frames) {
     writeNotifications();
 }
 
+void Lv2Effect::takeRestoredState() {
+    if (adoptPorts.exchange(false, std::memory_order_relaxed)) {
+        for (int i = 0; i < kParamCount; ++i)
+            if (parameterPorts[i]) seenPortBits[i] = bitsOf(*parameterPorts[i]);
+    }
+    const int32_t program = presetProgram.exchange(-1, std::memory_order_relaxed);
+    if (program >= 0 && program < kProgramCount) {
+        effectEngine.selectProgram(program);
+        for (int i = 0; i < kParamCount; ++i)
+            seenPortBits[i] = bitsOf(lv2PresetPortValue(program, i));
+        sendState.store(true, std::memory_order_relaxed);
+    }
+}
+
 void Lv2Effect::readControlEvents(uint32_t frames) {
     if (!control) return;
-    const uint32_t size = control->atom.size;
+    // The body as far as the atom says and the host's buffer can hold.
+    const uint32_t most =
+        sequenceLimit > sizeof(LV2_Atom) ? sequenceLimit - (uint32_t)sizeof(LV2_Atom) : 0;
+    const uint32_t size = control->atom.size < most ? control->atom.size : most;
     if (size < sizeof(LV2_Atom_Sequence_Body)) return;
     const auto* base = reinterpret_cast<const uint8_t*>(&control->body);
     uint32_t offset = sizeof(LV2_Atom_Sequence_Body);
@@ -155,23 +208,28 @@ void Lv2Effect::applyChangedPorts() {
         const uint32_t bits = bitsOf(value);
         if (bits == seenPortBits[i]) continue;
         seenPortBits[i] = bits;
-        effectEngine.setParameter(i, value);
+        if (std::isnan(value)) continue;  // no value to store
+        // The port value of what the engine holds (on a type port the
+        // scale point of the entry playing, which the editor writes after a
+        // program selection) leaves the stored value as it is.
+        if (bits == bitsOf(lv2PortValueOf(i, effectEngine.param(i)))) continue;
+        effectEngine.setParameter(i, unitValue(value));
     }
 }
 
 void Lv2Effect::writeOutputs() {
     const DriverState& driver = effectEngine.driver();
     if (smoothedCutoffPort)
-        *smoothedCutoffPort = driver.smoothedCutoff.load(std::memory_order_relaxed);
+        *smoothedCutoffPort = unitValue(driver.smoothedCutoff.load(std::memory_order_relaxed));
     if (smoothedResonancePort)
-        *smoothedResonancePort = driver.smoothedReso.load(std::memory_order_relaxed);
+        *smoothedResonancePort = unitValue(driver.smoothedReso.load(std::memory_order_relaxed));
     if (programPort) *programPort = (float)effectEngine.currentProgram();
 }
 
 void Lv2Effect::writeNotifications() {
     if (!notify) return;
     // The host gave the buffer's capacity as the atom's size.
-    const uint32_t capacity = notify->atom.size;
+    const uint32_t capacity = notify->atom.size < sequenceLimit ? notify->atom.size : sequenceLimit;
     if (capacity < sizeof(LV2_Atom_Sequence)) return;
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), capacity);
     LV2_Atom_Forge_Frame sequence;
@@ -182,16 +240,17 @@ void Lv2Effect::writeNotifications() {
             forgeEngineStateMessage(forge, urids, stateBuffer.data(), (uint32_t)size))
             sendState.store(false, std::memory_order_relaxed);
     }
-    float values[kParamCount];
+    float held[kParamCount], values[kParamCount];
     bool changed = effectEngine.currentProgram() != reportedProgram;
     for (int i = 0; i < kParamCount; ++i) {
-        values[i] = effectEngine.param(i);
-        changed = changed || bitsOf(values[i]) != reportedBits[i];
+        held[i] = effectEngine.param(i);
+        values[i] = unitValue(held[i]);
+        changed = changed || bitsOf(held[i]) != reportedBits[i];
     }
     if (changed && lv2_atom_forge_frame_time(&forge, 0) &&
         forgeValuesMessage(forge, urids, effectEngine.currentProgram(), values)) {
         reportedProgram = effectEngine.currentProgram();
-        for (int i = 0; i < kParamCount; ++i) reportedBits[i] = bitsOf(values[i]);
+        for (int i = 0; i < kParamCount; ++i) reportedBits[i] = bitsOf(held[i]);
     }
     lv2_atom_forge_pop(&forge, &sequence);
 }
@@ -209,14 +268,36 @@ LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     size_t size = 0;
     uint32_t type = 0, flags = 0;
     const void* data = retrieve(handle, urids.engineStateKey, &size, &type, &flags);
-    // A state without ours (a preset of port values only) leaves the engine
-    // to the ports.
-    if (!data) return LV2_STATE_SUCCESS;
+    if (!data) return restoreFactoryPreset(retrieve, handle);
     if (type != urids.atomChunk) return LV2_STATE_ERR_BAD_TYPE;
     if (decodeEngineState(effectEngine, static_cast<const uint8_t*>(data), size) !=
         EngineStateResult::applied)
         return LV2_STATE_ERR_UNKNOWN;
+    presetProgram.store(-1, std::memory_order_relaxed);
     adoptPorts.store(true, std::memory_order_relaxed);
     sendState.store(true, std::memory_order_relaxed);
+    return LV2_STATE_SUCCESS;
+}
+
+LV2_State_Status Lv2Effect::restoreFactoryPreset(LV2_State_Retrieve_Function retrieve,
+                                                 LV2_State_Handle handle) {
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const void* data = retrieve(handle, urids.propProgram, &size, &type, &flags);
+    // Neither ours nor a program (a preset of port values only): the
+    // engine is left to the ports.
+    if (!data) return LV2_STATE_SUCCESS;
+    int64_t program = -1;
+    if (type == urids.atomInt && size == sizeof(int32_t)) {
+        int32_t number;
+        std::memcpy(&number, data, sizeof number);
+        program = number;
+    } else if (type == urids.atomLong && size == sizeof(int64_t)) {
+        std::memcpy(&program, data, sizeof program);
+    } else {
+        return LV2_STATE_ERR_BAD_TYPE;
+    }
+    if (program < 0 || program >= kProgramCount) return LV2_STATE_ERR_UNKNOWN;
+    presetProgram.store((int32_t)program, std::memory_order_relaxed);
     return LV2_STATE_SUCCESS;
 }

@@ -17,14 +17,31 @@
 //   - The editor writes every value it changes through its port writes, so
 //     the host sees and saves them; a program selection or a loaded preset
 //     file goes first as a message (control port) and then as port writes
-//     of the same values, which the engine already holds.
+//     of the same values, which the engine already holds (the type ports as
+//     the scale points of the entries they play: a port value that is the
+//     port value of what the engine holds is not stored again).
 //   - The saved state (the whole bank and the current program, the engine's
 //     versioned state) is the truth of a session: after a state is restored,
 //     the next block takes the ports' values as seen without applying them,
 //     so ports a host restores from the same session (which may predate a
-//     MIDI move) cannot undo the restored sound. A preset without state (the
-//     factory presets) sets port values only, which are applied as any port
-//     change: the current program takes the preset's values.
+//     MIDI move) cannot undo the restored sound.
+//   - A factory preset is a program: its state holds only the program's
+//     number, and the next block selects that program, as a VST 2.4 host's
+//     program selection does, and takes the preset's port values
+//     (lv2PresetPortValue) as seen, so the ports it sets in the same restore
+//     leave the program's record as it is; a port holding anything else is
+//     applied as any change. The editor is sent the whole state then, which
+//     also undoes what the host's port news did to its copy of the bank
+//     while its current program was still the old one. A preset of port
+//     values only (another host's or an old session's) is applied as port
+//     changes: the current program takes its values.
+//   - What the host and the editor are told is in 0..1 whatever the engine
+//     holds (MIDI data bytes of 0x80 and above are read as the engine reads
+//     them); a port value outside 0..1 is stored as its limit, a NaN is not
+//     stored.
+//   - The control sequence is read no further than its atom says and than
+//     the host's buf-size:sequenceSize option, where the host gives one, or
+//     kLv2MaxSequenceBytes.
 //
 // Threads: connect, activate, run on the audio thread; save and restore on
 // the host's state thread. run allocates nothing, locks nothing.
@@ -58,7 +75,10 @@ public:
     Engine& engine() { return effectEngine; }
 
 private:
-    Lv2Effect(double sampleRate, const Lv2Urids& urids);
+    Lv2Effect(double sampleRate, const Lv2Urids& urids, uint32_t sequenceBytes);
+    void takeRestoredState();
+    LV2_State_Status restoreFactoryPreset(LV2_State_Retrieve_Function retrieve,
+                                          LV2_State_Handle handle);
     void readControlEvents(uint32_t frames);
     void applyChangedPorts();
     void writeOutputs();
@@ -82,8 +102,11 @@ private:
     // What the editor was last told (bit patterns), and the program.
     uint32_t reportedBits[kParamCount] = {};
     int32_t reportedProgram = -1;
+    // The most bytes an atom sequence of the host's may span, header included.
+    uint32_t sequenceLimit;
     // Set by restore, taken by the next block.
     std::atomic<bool> adoptPorts{false};
+    std::atomic<int32_t> presetProgram{-1};  // a factory preset's program, or -1
     std::atomic<bool> sendState{false};
     std::array<uint8_t, kEngineStateSize> stateBuffer{};
 };

@@ -12,6 +12,7 @@ bool mapLv2Urids(const LV2_URID_Map* map, Lv2Urids& urids) {
     auto m = [map](const char* uri) { return map->map(map->handle, uri); };
     urids.atomChunk = m(LV2_ATOM__Chunk);
     urids.atomInt = m(LV2_ATOM__Int);
+    urids.atomLong = m(LV2_ATOM__Long);
     urids.atomFloat = m(LV2_ATOM__Float);
     urids.atomVector = m(LV2_ATOM__Vector);
     urids.atomObject = m(LV2_ATOM__Object);

@@ -26,8 +26,8 @@
 #include "engine/parameter_table.h"
 
 struct Lv2Urids {
-    LV2_URID atomChunk, atomInt, atomFloat, atomVector, atomObject, atomSequence, atomEventTransfer,
-        midiEvent;
+    LV2_URID atomChunk, atomInt, atomLong, atomFloat, atomVector, atomObject, atomSequence,
+        atomEventTransfer, midiEvent;
     LV2_URID engineStateKey, engineState, selectProgram, stateRequest, values, propState,
         propProgram, propValues;
 };

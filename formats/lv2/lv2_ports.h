@@ -37,9 +37,24 @@ struct Lv2ParameterPort {
 
 extern const Lv2ParameterPort lv2ParameterPorts[kParamCount];
 
+// What parameter port index is given for a parameter value: on the two
+// type ports the scale point of the entry the value plays (so hosts show the
+// entry's name), on the others the value itself.
+float lv2PortValueOf(int index, float value);
+
+// The value the bundle writes for parameter port index in the preset of
+// factory program 0..99 (program 0's is also the port's lv2:default): the
+// program's value as lv2PortValueOf gives it. The DSP knows these values
+// too: after a factory preset selected its program, ports holding them are
+// taken as the program's own (Lv2Effect).
+float lv2PresetPortValue(int program, int index);
+
 // lv2:symbol of the ports after the parameters (index - kParamCount).
 extern const char* const lv2OtherPortSymbols[kPortCount - kParamCount];
 
 // Size in bytes the atom ports' buffers must hold at least (rsz:minimumSize):
 // the editor's messages carry the whole engine state.
 constexpr uint32_t kLv2AtomBufferSize = 16384;
+// The most bytes the DSP reads or writes of an atom sequence, header
+// included, when the host states no buf-size:sequenceSize.
+constexpr uint32_t kLv2MaxSequenceBytes = 1u << 20;

@@ -5,6 +5,7 @@
 #include <lv2/urid/urid.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -43,6 +44,14 @@ bool sameBits(float a, float b) {
 
 bool isParameterPort(int index) {
     return index >= 0 && index < kParamCount;
+}
+
+// A parameter value as the host may be given it or the model store it from
+// a port: limited to 0..1; false for a NaN, which is neither.
+bool unitValue(float& value) {
+    if (std::isnan(value)) return false;
+    value = value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+    return true;
 }
 
 }  // namespace
@@ -100,11 +109,13 @@ void Lv2Ui::parameterStored(int index, float /*value*/) {
 }
 
 void Lv2Ui::writePort(int index, float value) {
+    if (!unitValue(value)) return;
     writeFunction(hostController, (uint32_t)index, sizeof(float), 0, &value);
 }
 
 void Lv2Ui::writeAllParameterPorts() {
-    for (int i = 0; i < kParamCount; ++i) writePort(i, model.param(i));
+    // The type ports as the scale points of their entries, which hosts name.
+    for (int i = 0; i < kParamCount; ++i) writePort(i, lv2PortValueOf(i, model.param(i)));
 }
 
 template <typename Forge>
@@ -177,6 +188,7 @@ void Lv2Ui::portEvent(uint32_t port, uint32_t size, uint32_t format, const void*
         std::memcpy(&value, buffer, sizeof value);
         if (port < (uint32_t)kParamCount) {
             const int index = (int)port;
+            if (!unitValue(value)) return;
             if (!dragging[index] && !sameBits(value, model.param(index)))
                 model.setParameter(index, value);
         } else if (port == kPortSmoothedCutoff) {

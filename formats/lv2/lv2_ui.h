@@ -43,6 +43,8 @@ public:
     // the host's parent window.
     static Lv2Ui* create(LV2UI_Write_Function write, LV2UI_Controller controller,
                          const LV2_Feature* const* features, LV2UI_Widget* widget);
+    // The controller without a window (create opens one); map is required.
+    Lv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map);
     ~Lv2Ui() override;
 
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
@@ -66,7 +68,6 @@ public:
     void idleHost() override {}
 
 private:
-    Lv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map);
     void parameterStored(int index, float value) override;
     void programChangedByMidi() override {}
     void writePort(int index, float value);

@@ -2,7 +2,8 @@
 # Renders audio through the LV2 bundle inside Ardour, headless (see
 # ardour_session.sh): a session per case of ardourStoredCases given as port
 # values, and one with a factory preset loaded, each exported to a 32-bit
-# float WAV file, which is then checked. Exits 77 (skipped) where Ardour or
+# float WAV file, which is then checked; with the preset loaded, the
+# plug-in's program output port names the preset's program. Exits 77 (skipped) where Ardour or
 # python3 is not installed.
 #
 #   tests/hosts/ardour_lv2_render.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
@@ -20,7 +21,7 @@ export LV2_PATH=$lv2Path:/usr/lib/lv2
 # set and then the factory preset PRESET loaded, exported to $work/NAME.wav.
 render() {
     local name=$1 params=$2 preset=${3:-}
-    local setup
+    local setup report=""
     setup="assert(fx:to_insert():plugin(0):get_info().unique_id == \"$uri\", \"not the LV2 plug-in\")
 $(ardour_setters "$params")"
     if [ -n "$preset" ]; then
@@ -30,8 +31,11 @@ local record = insert:preset_by_label(\"$preset\")
 assert(record and record.valid, \"no preset $preset\")
 assert(insert:load_preset(record), \"the preset did not load\")
 print(\"preset loaded; filter type \" .. ARDOUR.LuaAPI.get_processor_param(fx, 0, true))"
+        # Ardour counts control ports, outputs included: the program port
+        # (port 20) is its control 14.
+        report="print(\"program port \" .. ARDOUR.LuaAPI.get_processor_param(fx, 14, true))"
     fi
-    ardour_render "$work" "$name" "$name" LV2 "$uri" "$setup"
+    ardour_render "$work" "$name" "$name" LV2 "$uri" "$setup" "$report"
 }
 
 for line in "${ardourStoredCases[@]}"; do
@@ -40,6 +44,9 @@ for line in "${ardourStoredCases[@]}"; do
 done
 # Preset 19, "FIL W-Shape", and the same values set as ports: the same sound.
 render preset "" "FIL W-Shape"
+grep "^program port" "$work/preset.lua.log"
+grep -qxE "program port 19(\.0)?" "$work/preset.lua.log" ||
+    { echo "FAIL: after the preset FIL W-Shape the program port does not say 19"; exit 1; }
 render ported "0=0.305 1=0.5341 2=0.4193 3=0 4=0.5 5=0 6=1 7=0"
 
 ardour_check "$work" "$rate" "$seconds" <<'EOF'

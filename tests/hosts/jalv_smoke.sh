@@ -2,7 +2,8 @@
 # The LV2 bundle in jalv, headless, on a private JACK server with the dummy
 # driver: jalv loads the plug-in, a preset is loaded through jalv's console
 # and the plug-in runs with it (the smoothed cutoff and resonance it reports
-# reach the preset's values). Exits 77 (skipped) where jalv or jackd is not
+# reach the preset's values) as its program (the program port names it); the
+# unused parameters are not among jalv's controls. Exits 77 (skipped) where jalv or jackd is not
 # installed or the server does not start here.
 #
 #   tests/hosts/jalv_smoke.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
@@ -54,6 +55,10 @@ def last(symbol):
 failures = []
 if last("filter_type") != 0.085:
     failures.append("the preset set filter_type to %s, not 0.085" % last("filter_type"))
+if last("program") != 7:
+    failures.append("the program port says %s, not 7: the preset is not the current program" % last("program"))
+if re.search(r"unused_\d", text):
+    failures.append("jalv offers the unused parameters as controls")
 for symbol, wanted in (("smoothed_cutoff", 0.4384), ("smoothed_resonance", 0.7387)):
     value = last(symbol)
     if value is None or abs(value - wanted) > 0.001:
@@ -62,5 +67,5 @@ for failure in failures:
     print("FAIL:", failure)
 if failures:
     sys.exit(1)
-print("jalv ran the plug-in with preset 7")
+print("jalv ran the plug-in with preset 7 as its program")
 PY

@@ -1,8 +1,8 @@
 // Writes the Turtle of the LV2 bundle at build time, from the same tables
 // the code uses: the port table (formats/lv2/lv2_ports.h), the parameter
 // names, the menus' type names and values, and the factory bank as 100
-// presets. Nothing of it is written by hand, so it cannot drift from the
-// binaries.
+// presets, each naming the program it is. Nothing of it is written by hand, so it cannot drift from
+// the binaries.
 //
 //   make_lv2_bundle_ttl <bundle folder> <DSP binary file> <UI binary file> <UI class>
 //
@@ -84,7 +84,7 @@ void parameterPort(std::ostream& out, int index) {
         << "        lv2:index " << index << " ;\n"
         << "        lv2:symbol \"" << port.symbol << "\" ;\n"
         << "        lv2:name " << quoted(port.name) << " ;\n"
-        << "        lv2:default " << decimal(factoryBank[0].values[index]) << " ;\n"
+        << "        lv2:default " << decimal(lv2PresetPortValue(0, index)) << " ;\n"
         << "        lv2:minimum 0.0 ;\n"
         << "        lv2:maximum 1.0";
     auto scalePoints = [&out](int count, auto nameOf) {
@@ -101,7 +101,11 @@ void parameterPort(std::ostream& out, int index) {
             scalePoints(kDistortionTypeCount, [](int k) { return distortionTypeNames[k]; });
             break;
         case Lv2ParameterKind::toggle:
-            out << " ;\n        lv2:portProperty lv2:toggled";
+            // Named as the other faces name the two states, for hosts
+            // that show a value's text.
+            out << " ;\n        lv2:portProperty lv2:toggled ;\n"
+                << "        lv2:scalePoint [ rdfs:label \"Off\" ; rdf:value 0.0 ] ,\n"
+                << "            [ rdfs:label \"On\" ; rdf:value 1.0 ]";
             break;
         case Lv2ParameterKind::unused:
             out << " ;\n        lv2:portProperty pprops:notOnGUI";
@@ -215,6 +219,12 @@ std::string pluginTurtle(const char* uiClass) {
 std::string presetsTurtle() {
     std::ostringstream out;
     out << kGenerated << kPrefixes;
+    out << "<" << VORNAK_LV2__program << ">\n"
+        << "    a rdf:Property ;\n"
+        << "    rdfs:label \"program\" ;\n"
+        << "    rdfs:comment \"The factory program 0..99 a preset is: restoring the preset makes "
+           "it "
+           "current.\" .\n\n";
     for (int p = 0; p < kProgramCount; ++p) {
         out << presetUri(p) << "\n"
             << "    a pset:Preset ;\n"
@@ -223,8 +233,11 @@ std::string presetsTurtle() {
             << "    lv2:port";
         for (int i = 0; i < kParamCount; ++i)
             out << (i ? " ,\n        " : " ") << "[ lv2:symbol \"" << lv2ParameterPorts[i].symbol
-                << "\" ; pset:value " << decimal(factoryBank[p].values[i]) << " ]";
-        out << " .\n\n";
+                << "\" ; pset:value " << decimal(lv2PresetPortValue(p, i)) << " ]";
+        // Which program the preset is: the DSP makes it current
+        // (Lv2Effect::restore), so the editor, the program port and a
+        // saved preset file name it.
+        out << " ;\n    state:state [ <" << VORNAK_LV2__program << "> " << p << " ] .\n\n";
     }
     return out.str();
 }

@@ -2,8 +2,12 @@
 // port, the ownership rules between ports and the engine, the editor's
 // messages, and the saved state (through lilv and through the interface).
 #include <gtest/gtest.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/engine_state.h"
@@ -45,7 +49,7 @@ TEST_F(Lv2Effect, StartsOnProgramZeroWithThePortDefaults) {
     EXPECT_EQ(reported.program, 0);
     for (int i = 0; i < kParamCount; ++i) {
         EXPECT_EQ(reported.values[i], factoryBank[0].values[i]) << i;
-        EXPECT_EQ(host.ports[i], factoryBank[0].values[i]) << "default of port " << i;
+        EXPECT_EQ(host.ports[i], lv2PresetPortValue(0, i)) << "default of port " << i;
     }
     EXPECT_EQ(host.ports[kPortProgram], 0.0f);
 }
@@ -238,6 +242,138 @@ TEST_F(Lv2Effect, MalformedEventsOnTheControlPortAreSkipped) {
     });
     EXPECT_EQ(host.ports[kPortProgram], 0.0f);
     EXPECT_EQ(host.savedEngineState(), stateOf(Engine()));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every value is a normalized value a host may be shown.
+bool allInUnitRange(const float* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!(values[i] >= 0.0f && values[i] <= 1.0f)) return false;
+    return true;
+}
+
+TEST_F(Lv2Effect, PortValuesOutsideZeroToOneAreStoredAsTheirLimitAndNaNIsNot) {
+    struct Case {
+        const char* what;
+        float given, stored;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"above 1", 5.0f, 1.0f},
+        {"huge", 1e30f, 1.0f},
+        {"+inf", infinity, 1.0f},
+        {"below 0", -3.0f, 0.0f},
+        {"-inf", -infinity, 0.0f},
+        {"NaN keeps what was stored", std::numeric_limits<float>::quiet_NaN(), 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(host.instantiate());
+        host.ports[kParamCutoff] = 0.25f;
+        host.run(64);
+        host.ports[kParamCutoff] = c.given;
+        host.run(64);
+        const Lv2Message reported = values();
+        EXPECT_EQ(reported.values[kParamCutoff], c.stored);
+        Engine reference;
+        reference.setParameter(kParamCutoff, c.stored);
+        EXPECT_EQ(host.savedEngineState(), stateOf(reference)) << "the saved state";
+    }
+}
+
+TEST_F(Lv2Effect, AControllerDataByteAbove127ReachesNoHostOrEditorOutsideZeroToOne) {
+    // Data 0xFF is read as the engine reads it (Cutoff -1/128); the editor
+    // and the output ports are told a value in range.
+    host.run(256, {{0, 0xB0, 74, 0xFF}, {10, 0xB0, 71, 0xFF}});
+    const Lv2Message* reported = lastValues();
+    ASSERT_NE(reported, nullptr);
+    EXPECT_TRUE(allInUnitRange(reported->values, kParamCount));
+    EXPECT_EQ(reported->values[kParamCutoff], 0.0f);
+    for (int block = 0; block < 20; ++block) host.run(256);
+    EXPECT_TRUE(allInUnitRange(&host.ports[kPortSmoothedCutoff], 2))
+        << "smoothed cutoff, resonance";
+    Engine reference;
+    reference.queueMidiMessage(0xB0, 74, -1, 0);
+    float silence[2][256] = {};
+    const float* in[2] = {silence[0], silence[1]};
+    float* out[2] = {silence[0], silence[1]};
+    reference.process(in, out, 256);
+    EXPECT_EQ(reference.param(kParamCutoff), -0.0078125f) << "the engine's reading stays";
+}
+
+// A host whose control sequence declares more bytes than its buffer holds,
+// with its buffer size as buf-size:sequenceSize: the DSP reads and writes
+// none of the bytes after the buffer (the sanitizer build would see it).
+TEST_F(Lv2Effect, TheControlSequenceIsReadNoFurtherThanTheHostsSequenceSize) {
+    constexpr uint32_t kBufferBytes = 64;
+    const int32_t sequenceSize = (int32_t)kBufferBytes;
+    LV2_Options_Option options[] = {
+        {LV2_OPTIONS_INSTANCE, 0, host.map()->map(host.map()->handle, LV2_BUF_SIZE__sequenceSize),
+         sizeof(int32_t), host.urids().atomInt, &sequenceSize},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
+    const LV2_Feature* features[] = {host.features()[0], &optionsFeature, nullptr};
+    LilvInstance* instance = lilv_plugin_instantiate(host.plugin(), 44100.0, features);
+    ASSERT_NE(instance, nullptr);
+
+    // Exactly 64 bytes each, on the heap.
+    auto control = std::make_unique<uint64_t[]>(kBufferBytes / 8);
+    auto notify = std::make_unique<uint64_t[]>(kBufferBytes / 8);
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, host.map());
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(control.get()), kBufferBytes);
+    LV2_Atom_Forge_Frame sequence;
+    ASSERT_TRUE(lv2_atom_forge_sequence_head(&forge, &sequence, 0));
+    const uint8_t cutoff[3] = {0xB0, 74, 32};
+    ASSERT_TRUE(lv2_atom_forge_frame_time(&forge, 0));
+    ASSERT_TRUE(lv2_atom_forge_atom(&forge, 3, host.urids().midiEvent));
+    ASSERT_TRUE(lv2_atom_forge_write(&forge, cutoff, 3));
+    lv2_atom_forge_pop(&forge, &sequence);
+    auto* controlAtom = reinterpret_cast<LV2_Atom_Sequence*>(control.get());
+    controlAtom->atom.size = 16000;  // the host's lie
+    auto* notifyAtom = reinterpret_cast<LV2_Atom_Sequence*>(notify.get());
+    notifyAtom->atom.type = 0;
+    notifyAtom->atom.size = 16000;
+
+    float ports[kPortCount] = {};
+    for (int i = 0; i < kParamCount; ++i) ports[i] = lv2PresetPortValue(0, i);
+    std::vector<float> audio[4];
+    for (uint32_t port = 0; port < kPortCount; ++port) {
+        void* data = &ports[port];
+        if (port >= kPortInLeft && port <= kPortOutRight) {
+            audio[port - kPortInLeft].assign(256, 0.0f);
+            data = audio[port - kPortInLeft].data();
+        } else if (port == kPortControl) {
+            data = control.get();
+        } else if (port == kPortNotify) {
+            data = notify.get();
+        }
+        lilv_instance_connect_port(instance, port, data);
+    }
+    lilv_instance_activate(instance);
+    lilv_instance_run(instance, 256);
+    lilv_instance_deactivate(instance);
+
+    // The event inside the buffer was read; what the DSP wrote fits it.
+    const auto* state = static_cast<const LV2_State_Interface*>(
+        lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+    std::vector<uint8_t> saved;
+    state->save(
+        lilv_instance_get_handle(instance),
+        [](LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t) {
+            const auto* bytes = static_cast<const uint8_t*>(value);
+            static_cast<std::vector<uint8_t>*>(handle)->assign(bytes, bytes + size);
+            return LV2_STATE_SUCCESS;
+        },
+        &saved, 0, features);
+    lilv_instance_free(instance);
+    Engine reference;
+    reference.setParameter(kParamCutoff, 32.0f / 128.0f);
+    EXPECT_EQ(saved, stateOf(reference));
+    EXPECT_LE(sizeof(LV2_Atom) + notifyAtom->atom.size, kBufferBytes);
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ void Lv2TestHost::run(uint32_t frames, const std::vector<TestMidi>& midi,
 
     notified.clear();
     notifiedStates.clear();
+    notifiedAtoms.clear();
     LV2_ATOM_SEQUENCE_FOREACH(notify, event) {
+        const auto* atom = reinterpret_cast<const uint8_t*>(&event->body);
+        notifiedAtoms.emplace_back(atom, atom + sizeof(LV2_Atom) + event->body.size);
         Lv2Message message = readLv2Message(&event->body, sizeof(LV2_Atom) + event->body.size, ids);
         if (message.kind == Lv2Message::Kind::engineState)
             notifiedStates.emplace_back(message.state, message.state + message.stateSize);

@@ -52,6 +52,7 @@ public:
     // The messages of the last block's notify sequence.
     std::vector<Lv2Message> notified;
     std::vector<std::vector<uint8_t>> notifiedStates;  // copies of EngineState chunks
+    std::vector<std::vector<uint8_t>> notifiedAtoms;   // every event's atom, header included
 
     // The plug-in's state through its state interface: the engine state's bytes.
     std::vector<uint8_t> savedEngineState();

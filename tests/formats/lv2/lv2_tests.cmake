@@ -12,8 +12,9 @@ if(NOT WIN32 AND TARGET vornak)
     SOURCES
       formats/lv2/bit_identity_test.cpp
       formats/lv2/lv2_effect_test.cpp
+      formats/lv2/lv2_presets_test.cpp
       formats/lv2/lv2_test_host.cpp
-    LIBRARIES vornak_lv2_common vornak_host PkgConfig::VORNAK_TEST_LILV)
+    LIBRARIES vornak_lv2_common vornak_lv2_ui_face vornak_host PkgConfig::VORNAK_TEST_LILV)
   add_dependencies(vornak_lv2_tests vornak_lv2_bundle vornak)
   target_compile_definitions(vornak_lv2_tests PRIVATE
     VORNAK_LV2_BUNDLE_PATH="${VORNAK_LV2_BUNDLE}"
