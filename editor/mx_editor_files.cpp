@@ -12,6 +12,7 @@
 #include "editor/mx_editor.h"
 #include "editor/preset_file_check.h"
 #include "editor/preset_file_commands.h"
+#include "gui/frame.h"
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/file_dialog.h"
 
@@ -155,6 +156,11 @@ bool MxEditor::runFileCommand(PresetFileCommand command) {
 
 void MxEditor::pollFileDialog() {
     if (!openDialog) return;
+    // The host destroyed its window under the editor: the dialog goes too.
+    if (frame && frame->getPlatformWindow() && frame->getPlatformWindow()->isGone()) {
+        openDialog.reset();
+        return;
+    }
     const std::optional<ChosenFile> answer = openDialog->poll();
     if (!answer) return;
     openDialog.reset();
@@ -197,8 +203,7 @@ void MxEditor::showMessage(std::string text) {
 }
 
 std::string MxEditor::currentMessage() {
-    if (!messageText.empty() && std::chrono::steady_clock::now() >= messageEnd)
-        messageText.clear();
+    if (!messageText.empty() && std::chrono::steady_clock::now() >= messageEnd) messageText.clear();
     return messageText;
 }
 

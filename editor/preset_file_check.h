@@ -11,10 +11,10 @@
 
 enum class PresetFileProblem {
     none,
-    notPreset,     // not a Vornak preset file at all
+    notPreset,       // not a Vornak preset file at all
     bankNotProgram,  // a bank where a program was asked
     programNotBank,  // a single program where a bank was asked
-    truncated,     // shorter than its header or counts claim
+    truncated,       // shorter than its header or counts claim
 };
 
 PresetFileProblem checkPresetFile(const uint8_t* data, size_t length, bool bank);

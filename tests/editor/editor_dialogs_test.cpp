@@ -199,14 +199,28 @@ TEST_F(EditorDialogs, RefusedFilesChangeNothingAndAreTold) {
 }
 
 TEST_F(EditorDialogs, ACancelSaysNothingAndAMessageGoesAway) {
-    editor->setMessageDuration(std::chrono::milliseconds(30));
+    // What the response view shows, pixel by pixel.
+    auto scopePixels = [&] {
+        std::vector<uint32_t> pixels;
+        const CRect r = editor->scope->getViewSize();
+        for (CCoord y = r.top; y < r.bottom; ++y)
+            for (CCoord x = r.left; x < r.right; ++x)
+                pixels.push_back(frame().surface().pixel(x, y));
+        return pixels;
+    };
+    editor->idle();
+    const std::vector<uint32_t> plain = scopePixels();
+    editor->setMessageDuration(std::chrono::milliseconds(100));
     dialogs.refuse = true;
     click(editor->programLoadButton->getViewSize());
     EXPECT_EQ(editor->currentMessage(), "No file dialog could be shown");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    editor->idle();
+    EXPECT_NE(scopePixels(), plain);  // the line of text over the curve
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     editor->idle();
     EXPECT_EQ(editor->currentMessage(), "");
     EXPECT_EQ(editor->scope->message(), "");
+    EXPECT_EQ(scopePixels(), plain);
 
     dialogs.refuse = false;
     click(editor->bankLoadButton->getViewSize());

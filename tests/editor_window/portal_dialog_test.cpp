@@ -77,8 +77,8 @@ public:
         if (bus) {
             dbus_connection_set_exit_on_disconnect(bus, FALSE);
             owned = dbus_bus_request_name(bus, "org.freedesktop.portal.Desktop",
-                                          DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
-                    DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+                                          DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                          &error) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
         }
         dbus_error_free(&error);
     }
@@ -115,8 +115,8 @@ public:
 
     // The Response signal of the last request: response 0 with uri, or 1.
     void respond(dbus_uint32_t response, const std::string& uri) {
-        DBusMessage* signal = dbus_message_new_signal(
-            requests.back().handle.c_str(), "org.freedesktop.portal.Request", "Response");
+        DBusMessage* signal = dbus_message_new_signal(requests.back().handle.c_str(),
+                                                      "org.freedesktop.portal.Request", "Response");
         DBusMessageIter arguments, results, entry, value, uris;
         dbus_message_iter_init_append(signal, &arguments);
         dbus_message_iter_append_basic(&arguments, DBUS_TYPE_UINT32, &response);
@@ -300,13 +300,13 @@ int main(int argc, char** argv) {
     press(editor, editor.programSaveButton);
     check(waitForRequests(editor, portal, 3), "a save request");
     if (portal.requests.size() >= 3) {
-        check(portal.requests[2].method == "SaveFile" &&
-                  portal.requests[2].title == "Save program",
+        check(portal.requests[2].method == "SaveFile" && portal.requests[2].title == "Save program",
               "a save request titled Save program");
         portal.respond(0, "file://" + home.string() + "/saved.fxp");
         for (int i = 0; i < 400 && editor.fileDialogIsOpen(); ++i) idleSteps(editor, portal, 1);
-        check(fs::exists(home / "saved.fxp") && fs::file_size(home / "saved.fxp") == kProgramFileSize,
-              "the answer's file was written");
+        check(
+            fs::exists(home / "saved.fxp") && fs::file_size(home / "saved.fxp") == kProgramFileSize,
+            "the answer's file was written");
     }
 
     // No answer: nothing changes while the host idles; closing the editor

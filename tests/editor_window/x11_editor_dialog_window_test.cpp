@@ -226,6 +226,21 @@ int main(int argc, char** argv) {
     XSync(display, False);
     check(windowTitled("Load bank") == 0, "closing the editor closed the chooser");
 
+    // The host destroying its window under the editor takes the chooser
+    // away on the next idle call.
+    {
+        const Window doomed = makeHostWindow(display);
+        check(editor.open(reinterpret_cast<void*>(doomed)), "open in a second host window");
+        idleFor(editor, 100);
+        clickButton(onlyChild(display, doomed), layout::programLoadButton);
+        check(waitForWindow(editor, "Load program") != 0, "a chooser opens there");
+        XDestroyWindow(display, doomed);
+        idleFor(editor, 200);
+        check(!editor.fileDialogIsOpen() && windowTitled("Load program") == 0,
+              "the host destroying its window closed the chooser");
+        editor.close();
+    }
+
     // A stand-in zenity: it waits for a go file, then answers the program
     // file. Its process id is written where the test can see it.
     const fs::path pidFile = home / "zenity.pid", go = home / "go";

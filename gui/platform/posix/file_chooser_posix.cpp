@@ -6,7 +6,6 @@
 // answer, for callers that may block.
 #include <time.h>
 
-
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/posix/dialog_program.h"

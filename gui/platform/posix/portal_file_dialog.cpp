@@ -211,7 +211,8 @@ public:
         if (answer) return answer;
         // Reads and writes what can go without waiting.
         if (!dbus_connection_read_write(bus, 0)) {
-            answer = ChosenFile{handle.empty() ? ChosenFile::unavailable : ChosenFile::cancelled, {}};
+            answer =
+                ChosenFile{handle.empty() ? ChosenFile::unavailable : ChosenFile::cancelled, {}};
             return answer;
         }
         while (!answer) {
@@ -223,7 +224,8 @@ public:
         if (!answer && handle.empty() && std::chrono::steady_clock::now() - started > kCallTimeout)
             answer = ChosenFile{ChosenFile::unavailable, {}};
         if (!answer && !dbus_connection_get_is_connected(bus))
-            answer = ChosenFile{handle.empty() ? ChosenFile::unavailable : ChosenFile::cancelled, {}};
+            answer =
+                ChosenFile{handle.empty() ? ChosenFile::unavailable : ChosenFile::cancelled, {}};
         return answer;
     }
 
@@ -236,8 +238,7 @@ private:
             answer = ChosenFile{ChosenFile::unavailable, {}};
         } else if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN && replyTo == helloSerial) {
             const char* name = nullptr;
-            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name,
-                                      DBUS_TYPE_INVALID))
+            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
                 expectedHandle = requestPath(name, token);
         } else if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN && replyTo == callSerial) {
             const char* path = nullptr;

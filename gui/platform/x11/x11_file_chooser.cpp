@@ -383,13 +383,13 @@ private:
 
         if (saving()) {
             context.setFontColor(kText);
-            context.drawString("Name:", CRect(6, kNameField.top, kNameField.left, kNameField.bottom),
-                               false, kLeftText);
+            context.drawString(
+                "Name:", CRect(6, kNameField.top, kNameField.left, kNameField.bottom), false,
+                kLeftText);
             context.setFillColor(kField);
             context.fillRect(kNameField);
             const std::string withCursor = typed + "_";
-            context.drawString(withCursor.c_str(), CRect(kNameField).inset(4, 0), false,
-                               kLeftText);
+            context.drawString(withCursor.c_str(), CRect(kNameField).inset(4, 0), false, kLeftText);
         }
         if (!status.empty()) {
             const CCoord bottom = saving() ? kNameField.top - 2 : kHeight - 38;
