@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
     const fs::path pidFile = home / "zenity.pid", go = home / "go";
     {
         std::ofstream script(bin / "zenity");
-        script << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\n"
+        // PATH holds only the stand-ins: sleep comes from the system's folders.
+        script << "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > '" << pidFile.string() << "'\n"
                << "while [ ! -e '" << go.string() << "' ]; do sleep 0.02; done\n"
                << "printf '%s\\n' '" << (home / "chosen.fxp").string() << "'\n";
     }

@@ -72,7 +72,7 @@ public:
     ChildProcessDialog(pid_t childId, int outputEnd) : child(childId), output(outputEnd) {}
 
     ~ChildProcessDialog() override {
-        if (!reaped) {
+        if (!reaped && !reapedElsewhere) {
             // The program is ours alone: end it now, with anything it started
             // (its process group); its windows go with its connection to the
             // display.
@@ -98,10 +98,8 @@ public:
             // A host that ignores SIGCHLD has the child reaped for it: its
             // end shows as the end of its output, and the programs print a
             // path only when one was chosen.
-            if (ended) {
-                reaped = true;
-                finish(!text.empty());
-            }
+            reapedElsewhere = true;
+            if (ended) finish(!text.empty());
         }
         return answer;
     }
@@ -133,7 +131,8 @@ private:
     pid_t child;
     int output;
     bool ended = false;   // the pipe reported its end
-    bool reaped = false;  // the child is gone: nothing to kill
+    bool reaped = false;           // the child is gone: nothing to kill
+    bool reapedElsewhere = false;  // the host reaped it: its id may name another process
     std::string text;
     std::optional<ChosenFile> answer;
 };

@@ -176,13 +176,38 @@ TEST_F(DialogPrograms, TheDialogAnswersLaterWithItsTitleAndFolder) {
                                         "*.fxp|Vornak single preset (*.fxp)", "*|All files(*.*)"}));
 }
 
+// A host that ignores SIGCHLD has its children reaped for it: the answer
+// is still read, from the program's output.
+TEST_F(DialogPrograms, AHostIgnoringChildrenStillGetsTheAnswer) {
+    installProgram("zenity", "/home/me/kept.fxb\n", 0);
+    FileDialogRequest request;
+    request.filters.assign(std::begin(bankFileFilters), std::end(bankFileFilters));
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &previous);
+    std::unique_ptr<FileDialog> dialog = openDialogProgram(request);
+    std::optional<ChosenFile> answer;
+    for (int i = 0; dialog && i < 500 && !answer; ++i) {
+        answer = dialog->poll();
+        if (!answer) usleep(10000);
+    }
+    dialog.reset();
+    sigaction(SIGCHLD, &previous, nullptr);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, ChosenFile::chosen);
+    EXPECT_EQ(answer->path, "/home/me/kept.fxb");
+}
+
 // A dialog program that never answers: polling returns at once, and letting
 // go of the dialog ends the program and what it started, reaped.
 TEST_F(DialogPrograms, LettingGoOfTheDialogEndsTheProgram) {
     const fs::path pids = folder / "pids";
     {
         std::ofstream script(folder / "bin" / "zenity");
-        script << "#!/bin/sh\nsleep 60 &\necho $$ $! > '" << pids.string() << "'\nwait\n";
+        // PATH holds only the stand-ins: sleep comes from the system's folders.
+        script << "#!/bin/sh\nPATH=/usr/bin:/bin\nsleep 60 &\necho $$ $! > '" << pids.string()
+               << ".part'\nmv '" << pids.string() << ".part' '" << pids.string() << "'\nwait\n";
     }
     fs::permissions(folder / "bin" / "zenity", fs::perms::owner_all);
     FileDialogRequest request;
