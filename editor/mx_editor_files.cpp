@@ -52,9 +52,9 @@ std::string& lastFolder() {
 }
 
 void rememberFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos || path[0] != '/') return;
-    lastFolder() = slash == 0 ? "/" : path.substr(0, slash);
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return;
+    lastFolder() = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 // The file's name as a message shows it: without its folder, long names cut.

@@ -130,7 +130,7 @@ private:
 
     pid_t child;
     int output;
-    bool ended = false;   // the pipe reported its end
+    bool ended = false;            // the pipe reported its end
     bool reaped = false;           // the child is gone: nothing to kill
     bool reapedElsewhere = false;  // the host reaped it: its id may name another process
     std::string text;
