@@ -57,6 +57,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNAK_PACKAGE_CONTACT}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The editor's file dialogs: the desktop's portal and the editor's own
+  # chooser need nothing installed; a dialog program is the better one
+  # where no portal runs.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "zenity | kdialog")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 

@@ -36,4 +36,34 @@ void CScope::draw(CDrawContext* context) {
     }
     offscreen.copyFrom(context, CRect(size.left, size.top, size.left + w, size.top + h),
                        CPoint(0, 0));
+    if (!shownMessage.empty()) drawMessage(context);
+}
+
+void CScope::setMessage(std::string text) {
+    if (text == shownMessage) return;
+    shownMessage = std::move(text);
+    setDirty();
+}
+
+// White text on a dark band across the middle of the view, in the editor's
+// small font.
+void CScope::drawMessage(CDrawContext* context) {
+    constexpr CCoord kLineHeight = 12;
+    const size_t lineEnd = shownMessage.find('\n');
+    const std::string lines[2] = {
+        shownMessage.substr(0, lineEnd),
+        lineEnd == std::string::npos ? std::string() : shownMessage.substr(lineEnd + 1)};
+    const CCoord lineCount = lines[1].empty() ? 1 : 2;
+    const CCoord top = size.top + (getHeight() - lineCount * kLineHeight) / 2 - 2;
+    const CRect band(size.left, top, size.right, top + lineCount * kLineHeight + 4);
+    context->setFillColor(CColor{20, 20, 24, 255});
+    context->fillRect(band);
+    context->setFont(kNormalFontSmall);
+    context->setFontColor(CColor{255, 255, 255, 255});
+    for (CCoord i = 0; i < lineCount; ++i) {
+        const CCoord y = top + 2 + i * kLineHeight;
+        context->drawString(lines[(size_t)i].c_str(),
+                            CRect(size.left + 2, y, size.right - 2, y + kLineHeight), false,
+                            kCenterText);
+    }
 }

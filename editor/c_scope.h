@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gui/view.h"
 
@@ -26,8 +27,18 @@ public:
 
     void draw(CDrawContext* context) override;
 
+    // A line of text (two, split at a newline) drawn over the curve until
+    // it is set empty: what the editor tells the user. Empty at first, and
+    // the view then draws only the curve.
+    void setMessage(std::string text);
+    const std::string& message() const { return shownMessage; }
+
     // Bar height in pixels per column (user-interface thread only); the
     // columns 0 … width − 1 are drawn.
     int32_t columnHeights[kMaxColumns];
     CBitmap* background;
+
+private:
+    void drawMessage(CDrawContext* context);
+    std::string shownMessage;
 };

@@ -16,7 +16,8 @@ enum class PresetFileResult {
     done,       // the file was written, or read and applied
     failed,     // the file could not be written or read (or no dialog could be
                 // shown); nothing changed
-    rejected,   // the file was read but is not a Vornak preset; nothing changed
+    rejected,   // the file was read but is not a whole Vornak preset of the kind
+                // asked for; nothing changed
 };
 
 class EffectController {

@@ -11,6 +11,7 @@
 #include "engine/program_record.h"
 #include "gui/knob_mode.h"
 #include "gui/platform/file_chooser.h"
+#include "gui/platform/file_dialog.h"
 #include "gui/platform/web_page.h"
 
 MxEditor::MxEditor(EffectController& controller) : effect(controller), pageOpener(openWebPage) {
@@ -19,7 +20,9 @@ MxEditor::MxEditor(EffectController& controller) : effect(controller), pageOpene
 
 MxEditor::~MxEditor() {
     // A window the host never closed goes with the editor; nobody may touch
-    // its controls from now on.
+    // its controls from now on. An open dialog goes first: nothing is
+    // written or read after the editor is gone.
+    openDialog.reset();
     gate.shut();
     delete frame;
     frame = nullptr;
@@ -48,7 +51,7 @@ bool MxEditor::setScaleFactor(double factor) {
     // and opening again at the new scale shows the same values.
     const bool wasOpen = isOpen();
     void* parent = openedIn;
-    if (wasOpen) close();
+    if (wasOpen) closeWindow();
     CBitmap* previousFace = background;
     const ContentScale previous = scale;
     background = face;
@@ -67,7 +70,7 @@ bool MxEditor::setScaleFactor(double factor) {
 
 bool MxEditor::open(void* systemWindow) {
     // A second open without a close replaces the first window.
-    if (frame) close();
+    if (frame) closeWindow();
     openedIn = systemWindow;
     frame = new CFrame(CRect(0, 0, background->getWidth(), background->getHeight()), systemWindow,
                        this, scale);
@@ -87,6 +90,12 @@ bool MxEditor::open(void* systemWindow) {
 }
 
 void MxEditor::close() {
+    // A dialog open for this window is cancelled with it.
+    openDialog.reset();
+    closeWindow();
+}
+
+void MxEditor::closeWindow() {
     gate.shut();
     if (frame) {
         delete frame;

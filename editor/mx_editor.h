@@ -20,8 +20,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "editor/c_scope.h"
 #include "editor/controls_gate.h"
@@ -31,6 +33,9 @@
 #include "gui/vstgui.h"
 
 class FileChooser;
+class FileDialog;
+class FileDialogs;
+struct ChosenFile;
 
 class MxEditor : public CControlListener, public FrameOwner {
 public:
@@ -82,7 +87,12 @@ public:
 
     // The preset-file commands of the four file buttons: false when the user
     // cancelled the dialog, true otherwise (also when the file could not be
-    // written or read).
+    // written or read). Where the dialogs answer later (Linux), the command
+    // shows its dialog and answers true; the file is written or read in the
+    // idle call that finds the dialog answered. While a dialog is open, a
+    // further command does nothing (and answers false). A file refused or not
+    // written, or no dialog at all, is told over the response view for a few
+    // seconds.
     bool saveProgramFile();
     bool saveBankFile();
     bool loadProgramFile();
@@ -97,6 +107,15 @@ public:
     // The dialogs the file buttons show: the system's unless replaced by a
     // chooser that outlives its use here (tests); null restores the system's.
     void setFileChooser(FileChooser* chooser) { chooserOverride = chooser; }
+    // The dialogs that answer later: the system's unless replaced (tests; a
+    // replaced FileChooser comes first); null restores the system's.
+    void setFileDialogs(FileDialogs* dialogs) { dialogsOverride = dialogs; }
+    // Whether a file dialog is open now. Closing the editor cancels it.
+    bool fileDialogIsOpen() const { return openDialog != nullptr; }
+    // What the editor tells the user now ("" when nothing), and for how long
+    // a message stays (tests shorten it).
+    std::string currentMessage();
+    void setMessageDuration(std::chrono::milliseconds duration) { messageDuration = duration; }
 
     // Set by the first buildControls and never cleared.
     std::atomic<int32_t> controlsBuilt{0};
@@ -149,6 +168,17 @@ private:
     void typeStep(int index, const COptionMenu* menu, float arrow);
     void stepProgram(int offset);
     FileChooser& fileChooser();
+    FileDialogs* fileDialogs();
+    // Runs a file command at once (a FileChooser) or shows its dialog (FileDialogs).
+    bool runFileCommand(PresetFileCommand command);
+    // What the idle call does while a dialog is open: when it has answered,
+    // the command runs with the chosen file.
+    void pollFileDialog();
+    void finishFileCommand(PresetFileCommand command, const ChosenFile& file,
+                           PresetFileResult result);
+    void showMessage(std::string text);
+    // Takes the window down (the dialog stays: a rescale reopens at once).
+    void closeWindow();
 
     EffectController& effect;
     CFrame* frame = nullptr;   // the window's content, while it is open
@@ -158,4 +188,12 @@ private:
     WebPageOpener pageOpener;
     FileChooser* chooserOverride = nullptr;
     std::unique_ptr<FileChooser> systemChooser;
+    FileDialogs* dialogsOverride = nullptr;
+    std::unique_ptr<FileDialogs> systemDialogs;
+    bool systemDialogsMade = false;
+    std::unique_ptr<FileDialog> openDialog;  // the file dialog on the screen
+    PresetFileCommand dialogCommand = PresetFileCommand::loadProgram;  // what it is for
+    std::string messageText;
+    std::chrono::steady_clock::time_point messageEnd;
+    std::chrono::milliseconds messageDuration{4000};
 };

@@ -12,7 +12,6 @@
 #include "engine/menu_values.h"
 #include "engine/parameter_table.h"
 #include "engine/program_record.h"
-#include "gui/platform/file_chooser.h"
 #include "gui/platform/web_page.h"
 
 void MxEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
@@ -139,6 +138,7 @@ void MxEditor::setParameter(int index) {
 }
 
 void MxEditor::idle() {
+    pollFileDialog();
     refreshControls();
     if (frame) frame->idle();
 }
@@ -147,6 +147,7 @@ void MxEditor::refreshControls() {
     if (!controlsUsable()) return;
     if (scope) {
         effect.getResponse(scope->columnHeights, layout::scopeColumns);
+        scope->setMessage(currentMessage());
         scope->redraw();
     }
     if (programMenu) {
@@ -178,30 +179,4 @@ void MxEditor::refreshProgramNames() {
         effect.programName(i, name, kProgramNameSize);
         programMenu->setEntry(i, name);
     }
-}
-
-FileChooser& MxEditor::fileChooser() {
-    if (chooserOverride) return *chooserOverride;
-    if (!systemChooser) systemChooser = makeSystemFileChooser();
-    return *systemChooser;
-}
-
-bool MxEditor::saveProgramFile() {
-    return effect.runPresetFileCommand(PresetFileCommand::saveProgram, fileChooser()) !=
-           PresetFileResult::cancelled;
-}
-
-bool MxEditor::saveBankFile() {
-    return effect.runPresetFileCommand(PresetFileCommand::saveBank, fileChooser()) !=
-           PresetFileResult::cancelled;
-}
-
-bool MxEditor::loadProgramFile() {
-    return effect.runPresetFileCommand(PresetFileCommand::loadProgram, fileChooser()) !=
-           PresetFileResult::cancelled;
-}
-
-bool MxEditor::loadBankFile() {
-    return effect.runPresetFileCommand(PresetFileCommand::loadBank, fileChooser()) !=
-           PresetFileResult::cancelled;
 }

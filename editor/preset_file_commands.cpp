@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/whole_file.h"
+#include "editor/preset_file_check.h"
 #include "engine/engine.h"
 #include "engine/preset_codec.h"
 
@@ -30,12 +31,15 @@ PresetFileResult save(const Engine& engine, FileChooser& chooser,
 }
 
 PresetFileResult load(Engine& engine, FileChooser& chooser, std::span<const FileFilter> filters,
-                      Decoder decode) {
+                      Decoder decode, bool bank) {
     ChosenFile file = chooser.choose(FileDialogKind::open, filters);
     if (file.outcome == ChosenFile::cancelled) return PresetFileResult::cancelled;
     if (file.outcome != ChosenFile::chosen) return PresetFileResult::failed;
     std::vector<uint8_t> contents;
     if (!readWholeFile(file.path, kMaxPresetFileSize, contents)) return PresetFileResult::failed;
+    // A file is applied whole or not at all.
+    if (checkPresetFile(contents.data(), contents.size(), bank) != PresetFileProblem::none)
+        return PresetFileResult::rejected;
     return decode(engine, contents.data(), contents.size()) ? PresetFileResult::done
                                                             : PresetFileResult::rejected;
 }
@@ -66,11 +70,11 @@ PresetFileResult saveBankFile(const Engine& engine, FileChooser& chooser) {
 }
 
 PresetFileResult loadProgramFile(Engine& engine, FileChooser& chooser) {
-    return load(engine, chooser, programFileFilters, decodeProgram);
+    return load(engine, chooser, programFileFilters, decodeProgram, false);
 }
 
 PresetFileResult loadBankFile(Engine& engine, FileChooser& chooser) {
-    return load(engine, chooser, bankFileFilters, decodeBank);
+    return load(engine, chooser, bankFileFilters, decodeBank, true);
 }
 
 std::string withPresetExtension(const std::string& path, const char* extension) {

@@ -37,6 +37,9 @@ public:
     virtual void openPopupMenu(const PopupMenuRequest& request) = 0;
     // Processes pending window-system events (called from the frame's idle).
     virtual void pumpEvents() {}
+    // True once the window was destroyed under the frame (with the host's
+    // window): it shows nothing any more.
+    virtual bool isGone() const { return false; }
 };
 
 // The native window inside parent (an HWND on Windows, an X11 window id on

@@ -101,6 +101,8 @@ dependedOn=$(sed -E 's/ *\([^)]*\)//g; s/, */\n/g' <<<"$depends")
 for library in libsndfile1 libx11-6 libc6 libstdc++6; do
     grep -qxF "$library" <<<"$dependedOn" || failed "Depends does not name $library: $depends"
 done
+[ "$(field Recommends)" = "zenity | kdialog" ] ||
+    failed "Recommends is '$(field Recommends)', not a dialog program"
 
 debFiles=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 [ "$debFiles" = "$(sed 's|^|usr/|' <<<"$expectedFiles")" ] ||

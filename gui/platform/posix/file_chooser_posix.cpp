@@ -1,147 +1,99 @@
-// Linux file dialogs: zenity or kdialog, whichever is installed (kdialog
-// first on a KDE desktop). The program is started directly with an
-// argument list, never through a shell, and its standard output is the
-// chosen path; a non-zero exit status means the user cancelled.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+// Linux file dialogs. The editor's dialogs answer later (FileDialogs): the
+// desktop's portal first, then a dialog program (zenity, kdialog), last the
+// toolkit's own chooser window; a dialog that turns out to be unavailable
+// after it started (a bus without a portal) hands over to the next. The
+// waiting FileChooser shows only the dialog programs and blocks until they
+// answer, for callers that may block.
+#include <time.h>
 
 #include "gui/platform/file_chooser.h"
-#include "gui/platform/posix/program_path.h"
-
-extern char** environ;
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/posix/dialog_program.h"
+#include "gui/platform/x11/x11_file_chooser.h"
+#ifdef VORNAK_HAVE_DBUS
+#include "gui/platform/posix/portal_file_dialog.h"
+#endif
 
 namespace {
 
-// No path comes near this; more output is not a path.
-constexpr size_t kMaxOutput = 65536;
+using DialogOpener = std::unique_ptr<FileDialog> (*)(const FileDialogRequest&);
 
-// The executable named name in an absolute folder of PATH, or empty.
-std::string findProgram(const char* name) {
-    return findProgramOnPath(name, std::getenv("PATH"));
-}
+const DialogOpener dialogsInOrder[] = {
+#ifdef VORNAK_HAVE_DBUS
+    openPortalDialog,
+#endif
+    openDialogProgram,
+    openToolkitFileDialog,
+};
+constexpr size_t dialogCount = sizeof dialogsInOrder / sizeof dialogsInOrder[0];
 
-bool onKdeDesktop() {
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    return desktop && std::strstr(desktop, "KDE") != nullptr;
-}
+// The first dialog that can be shown, and the next one whenever the shown
+// one answers that it is unavailable after all.
+class FirstAvailableDialog : public FileDialog {
+public:
+    explicit FirstAvailableDialog(const FileDialogRequest& asked) : request(asked) { openNext(); }
 
-struct ProgramRun {
-    bool started = false;
-    bool succeeded = false;  // exit status 0
-    std::string output;
+    bool isShown() const { return current != nullptr; }
+
+    std::optional<ChosenFile> poll() override {
+        if (answer) return answer;
+        while (current) {
+            std::optional<ChosenFile> got = current->poll();
+            if (!got) return std::nullopt;
+            if (got->outcome != ChosenFile::unavailable) {
+                answer = got;
+                current.reset();
+                return answer;
+            }
+            openNext();
+        }
+        answer = ChosenFile{ChosenFile::unavailable, {}};
+        return answer;
+    }
+
+private:
+    void openNext() {
+        current.reset();
+        while (!current && next < dialogCount) current = dialogsInOrder[next++](request);
+    }
+
+    FileDialogRequest request;
+    size_t next = 0;
+    std::unique_ptr<FileDialog> current;
+    std::optional<ChosenFile> answer;
 };
 
-// Runs program with arguments (argument 0 included), its standard input
-// and error on /dev/null, and collects its standard output.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    ProgramRun run;
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return run;
+class SystemFileDialogs : public FileDialogs {
+public:
+    std::unique_ptr<FileDialog> open(const FileDialogRequest& request) override {
+        auto dialog = std::make_unique<FirstAvailableDialog>(request);
+        if (!dialog->isShown()) return nullptr;
+        return dialog;
     }
-    run.started = true;
+};
 
-    char chunk[4096];
-    for (;;) {
-        ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (run.output.size() < kMaxOutput)
-            run.output.append(chunk, std::min((size_t)got, kMaxOutput - run.output.size()));
-    }
-    close(pipeEnds[0]);
-
-    int status = 0;
-    pid_t waited;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited == child) {
-        run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    } else {
-        // A host that ignores SIGCHLD has the child reaped for it; the dialog
-        // programs print a path only when one was chosen.
-        run.succeeded = !run.output.empty();
-    }
-    return run;
-}
-
-// The Windows pattern for every file, "*.*", means files with a dot to the
-// Linux dialogs; "*" is what it means on Windows.
-std::string linuxPattern(const char* pattern) {
-    return std::strcmp(pattern, "*.*") == 0 ? "*" : pattern;
-}
-
-std::vector<std::string> zenityArguments(FileDialogKind kind, std::span<const FileFilter> filters) {
-    std::vector<std::string> arguments = {"zenity", "--file-selection"};
-    if (kind == FileDialogKind::save) {
-        arguments.push_back("--save");
-        arguments.push_back("--confirm-overwrite");
-    }
-    for (const FileFilter& filter : filters)
-        arguments.push_back(std::string("--file-filter=") + filter.description + " | " +
-                            linuxPattern(filter.pattern));
-    return arguments;
-}
-
-std::vector<std::string> kdialogArguments(FileDialogKind kind,
-                                          std::span<const FileFilter> filters) {
-    // kdialog asks before overwriting and opens only existing files by itself.
-    std::string filterList;
-    for (const FileFilter& filter : filters) {
-        if (!filterList.empty()) filterList += "\n";
-        filterList += linuxPattern(filter.pattern) + "|" + filter.description;
-    }
-    return {"kdialog", kind == FileDialogKind::save ? "--getsavefilename" : "--getopenfilename",
-            ".", filterList};
-}
-
-class DialogProgramChooser : public FileChooser {
+class WaitingChooser : public FileChooser {
 public:
     ChosenFile choose(FileDialogKind kind, std::span<const FileFilter> filters) override {
-        std::string zenity = findProgram("zenity");
-        std::string kdialog = findProgram("kdialog");
-        bool useKdialog = !kdialog.empty() && (zenity.empty() || onKdeDesktop());
-        if (!useKdialog && zenity.empty()) return {ChosenFile::unavailable, {}};
-
-        ProgramRun run = useKdialog ? runProgram(kdialog, kdialogArguments(kind, filters))
-                                    : runProgram(zenity, zenityArguments(kind, filters));
-        if (!run.started) return {ChosenFile::unavailable, {}};
-        // One path on one line.
-        std::string path = run.output.substr(0, run.output.find('\n'));
-        if (!run.succeeded || path.empty()) return {ChosenFile::cancelled, {}};
-        return {ChosenFile::chosen, path};
+        FileDialogRequest request;
+        request.kind = kind;
+        request.filters.assign(filters.begin(), filters.end());
+        std::unique_ptr<FileDialog> dialog = openDialogProgram(request);
+        if (!dialog) return {ChosenFile::unavailable, {}};
+        for (;;) {
+            if (std::optional<ChosenFile> answer = dialog->poll()) return *answer;
+            const timespec pause{0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
     }
 };
 
 }  // namespace
 
+std::unique_ptr<FileDialogs> makeSystemFileDialogs() {
+    return std::make_unique<SystemFileDialogs>();
+}
+
 std::unique_ptr<FileChooser> makeSystemFileChooser() {
-    return std::make_unique<DialogProgramChooser>();
+    return std::make_unique<WaitingChooser>();
 }

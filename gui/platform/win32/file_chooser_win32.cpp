@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/platform/file_chooser.h"
+#include "gui/platform/file_dialog.h"
 
 namespace {
 
@@ -59,4 +60,10 @@ public:
 
 std::unique_ptr<FileChooser> makeSystemFileChooser() {
     return std::make_unique<CommonDialogChooser>();
+}
+
+// The common dialogs keep the host's messages flowing while they are open:
+// the editor shows them through makeSystemFileChooser.
+std::unique_ptr<FileDialogs> makeSystemFileDialogs() {
+    return nullptr;
 }

@@ -139,6 +139,8 @@ public:
         if (trap.errorSeen()) broken = true;
     }
 
+    bool isGone() const override { return broken || !x11::connectionIsAlive(); }
+
     // The server grabs the pointer for the window between a press and its
     // release, so drags keep coming here without an explicit grab.
     void setMouseCapture(bool) override {}

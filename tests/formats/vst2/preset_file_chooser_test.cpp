@@ -4,7 +4,9 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,8 @@
 
 #include "editor/preset_file_commands.h"
 #include "gui/platform/file_chooser.h"
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/posix/dialog_program.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +131,110 @@ TEST_F(DialogPrograms, KdialogWhenZenityIsMissingOrOnKde) {
     setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
     EXPECT_EQ(choose(FileDialogKind::open, bankFileFilters).path, "/data/mine.fxp");
     EXPECT_EQ(argumentsOf("kdialog")[0], "--getopenfilename");
+}
+
+// The editor's dialogs: the program runs while the caller goes on, and
+// the request's title and folder reach it.
+TEST_F(DialogPrograms, TheDialogAnswersLaterWithItsTitleAndFolder) {
+    installProgram("zenity", "/home/me/one.fxp\n", 0);
+    FileDialogRequest request;
+    request.kind = FileDialogKind::save;
+    request.title = "Save program";
+    request.filters.assign(std::begin(programFileFilters), std::end(programFileFilters));
+    request.folder = "/home/me/my presets";
+    std::unique_ptr<FileDialog> dialog = openDialogProgram(request);
+    ASSERT_NE(dialog, nullptr);
+    std::optional<ChosenFile> answer;
+    for (int i = 0; i < 500 && !answer; ++i) {
+        answer = dialog->poll();
+        if (!answer) usleep(10000);
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, ChosenFile::chosen);
+    EXPECT_EQ(answer->path, "/home/me/one.fxp");
+    EXPECT_EQ(argumentsOf("zenity"),
+              (std::vector<std::string>{"--file-selection", "--title=Save program", "--save",
+                                        "--confirm-overwrite", "--filename=/home/me/my presets/",
+                                        "--file-filter=Vornak single preset (*.fxp) | *.fxp",
+                                        "--file-filter=All files(*.*) | *"}));
+
+    installProgram("kdialog", "", 1);
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    request.kind = FileDialogKind::open;
+    dialog = openDialogProgram(request);
+    ASSERT_NE(dialog, nullptr);
+    answer.reset();
+    for (int i = 0; i < 500 && !answer; ++i) {
+        answer = dialog->poll();
+        if (!answer) usleep(10000);
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, ChosenFile::cancelled);
+    EXPECT_EQ(argumentsOf("kdialog"),
+              (std::vector<std::string>{"--title", "Save program", "--getopenfilename",
+                                        "/home/me/my presets/",
+                                        "*.fxp|Vornak single preset (*.fxp)", "*|All files(*.*)"}));
+}
+
+// A host that ignores SIGCHLD has its children reaped for it: the answer
+// is still read, from the program's output.
+TEST_F(DialogPrograms, AHostIgnoringChildrenStillGetsTheAnswer) {
+    installProgram("zenity", "/home/me/kept.fxb\n", 0);
+    FileDialogRequest request;
+    request.filters.assign(std::begin(bankFileFilters), std::end(bankFileFilters));
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &previous);
+    std::unique_ptr<FileDialog> dialog = openDialogProgram(request);
+    std::optional<ChosenFile> answer;
+    for (int i = 0; dialog && i < 500 && !answer; ++i) {
+        answer = dialog->poll();
+        if (!answer) usleep(10000);
+    }
+    dialog.reset();
+    sigaction(SIGCHLD, &previous, nullptr);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, ChosenFile::chosen);
+    EXPECT_EQ(answer->path, "/home/me/kept.fxb");
+}
+
+// A dialog program that never answers: polling returns at once, and letting
+// go of the dialog ends the program and what it started, reaped.
+TEST_F(DialogPrograms, LettingGoOfTheDialogEndsTheProgram) {
+    const fs::path pids = folder / "pids";
+    {
+        std::ofstream script(folder / "bin" / "zenity");
+        // PATH holds only the stand-ins: sleep comes from the system's folders.
+        script << "#!/bin/sh\nPATH=/usr/bin:/bin\nsleep 60 &\necho $$ $! > '" << pids.string()
+               << ".part'\nmv '" << pids.string() << ".part' '" << pids.string() << "'\nwait\n";
+    }
+    fs::permissions(folder / "bin" / "zenity", fs::perms::owner_all);
+    FileDialogRequest request;
+    request.filters.assign(std::begin(programFileFilters), std::end(programFileFilters));
+    std::unique_ptr<FileDialog> dialog = openDialogProgram(request);
+    ASSERT_NE(dialog, nullptr);
+    pid_t shell = 0, sleeper = 0;
+    for (int i = 0; i < 500 && !sleeper; ++i) {
+        std::ifstream in(pids);
+        in >> shell >> sleeper;
+        if (!sleeper) usleep(10000);
+    }
+    ASSERT_GT(sleeper, 0);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(dialog->poll());
+    dialog.reset();
+    // The program was reaped: its id names no process, not even a zombie.
+    EXPECT_EQ(kill(shell, 0), -1);
+    // What it started ends too (reaped by init, which may take a moment).
+    bool sleeperGone = false;
+    for (int i = 0; i < 300 && !sleeperGone; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        sleeperGone = !stat || state == "Z";
+        if (!sleeperGone) usleep(10000);
+    }
+    EXPECT_TRUE(sleeperGone);
 }
 
 }  // namespace

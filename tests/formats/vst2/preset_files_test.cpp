@@ -15,6 +15,7 @@
 #endif
 
 #include "common/whole_file.h"
+#include "editor/preset_file_check.h"
 #include "editor/preset_file_commands.h"
 #include "engine/factory_bank.h"
 #include "engine/preset_codec.h"
@@ -299,3 +300,69 @@ TEST_F(PresetFiles, ForeignFilesAreRejectedAndChangeNothing) {
 }
 
 }  // namespace
+
+// A load applies a whole file of the kind asked for or nothing: a bank
+// where a program was asked (and the reverse), and files shorter than their
+// header or counts claim, are refused before anything is applied.
+TEST(PresetFileCheck, WholeFilesOfTheKindAskedForOnly) {
+    auto fx = makeEffect();
+    const Bytes program = programImage(*fx), bank = bankImage(*fx);
+    auto cut = [](Bytes image, size_t length) {
+        image.resize(length);
+        return image;
+    };
+    auto withWord = [](Bytes image, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) image[at + (size_t)i] = (uint8_t)(value >> (24 - 8 * i));
+        return image;
+    };
+    struct Case {
+        const char* what;
+        Bytes image;
+        bool bank;
+        PresetFileProblem problem;
+    };
+    const Case cases[] = {
+        {"a program", program, false, PresetFileProblem::none},
+        {"a bank", bank, true, PresetFileProblem::none},
+        {"a longer program", cut(program, 200), false, PresetFileProblem::none},
+        {"a program of 8 values", cut(withWord(program, 24, 8), 88), false,
+         PresetFileProblem::none},
+        {"a bank as a program", bank, false, PresetFileProblem::bankNotProgram},
+        {"a program as a bank", program, true, PresetFileProblem::programNotBank},
+        {"a program one byte short", cut(program, 103), false, PresetFileProblem::truncated},
+        {"a program claiming 13 values", withWord(program, 24, 13), false,
+         PresetFileProblem::truncated},
+        {"a bank one byte short", cut(bank, kBankFileSize - 1), true, PresetFileProblem::truncated},
+        {"a bank claiming 101 programs", withWord(bank, 24, 101), true,
+         PresetFileProblem::truncated},
+        {"a bank claiming 2^32 - 1 programs", withWord(bank, 24, 0xFFFFFFFFu), true,
+         PresetFileProblem::truncated},
+        {"a bank whose last chunk claims more values", withWord(bank, 10452 + 24, 40), true,
+         PresetFileProblem::truncated},
+        {"a header only", cut(program, 20), false, PresetFileProblem::truncated},
+        {"another plug-in's program", withWord(program, 16, 0x41424344), false,
+         PresetFileProblem::notPreset},
+        {"nothing", {}, true, PresetFileProblem::notPreset},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(checkPresetFile(c.image.data(), c.image.size(), c.bank), c.problem) << c.what;
+}
+
+TEST_F(PresetFiles, RefusedFilesChangeNothing) {
+    Bytes shortBank = bankImage(*fx);
+    shortBank.resize(5000);
+    writeBytes(at("short.fxb"), shortBank);
+    writeBytes(at("bank.fxb"), bankImage(*fx));
+    fx->setProgram(3);
+    fx->setProgramName(const_cast<char*>("Kept"));
+    fx->setParameter(kParamDrive, 0.66f);
+    chooser.willChoose(at("bank.fxb"));
+    EXPECT_EQ(loadProgramFile(fx->engine(), chooser), PresetFileResult::rejected);
+    chooser.willChoose(at("short.fxb"));
+    EXPECT_EQ(loadBankFile(fx->engine(), chooser), PresetFileResult::rejected);
+    EXPECT_EQ(fx->getProgram(), 3);
+    EXPECT_EQ(fx->getParameter(kParamDrive), 0.66f);
+    char name[32] = {};
+    fx->getProgramName(name);
+    EXPECT_STREQ(name, "Kept");
+}
