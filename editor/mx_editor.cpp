@@ -4,15 +4,18 @@
 
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
-#include "editor/display_text.h"
 #include "editor/editor_layout.h"
 #include "engine/menu_values.h"
+#include "engine/parameter_readings.h"
 #include "engine/parameter_table.h"
 #include "engine/program_record.h"
 #include "gui/knob_mode.h"
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/web_page.h"
+
+// The value displays write the engine's readings into their own text room.
+static_assert(CParamDisplay::kTextSize >= (int)kReadingTextSize);
 
 MxEditor::MxEditor(EffectController& controller) : effect(controller), pageOpener(openWebPage) {
     background = new CBitmap(kFaceBitmap);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "editor/preset_file_commands.h"
 #include "engine/parameter_table.h"
 #include "formats/clap/clap_effect.h"
 #ifndef _WIN32
@@ -132,7 +131,7 @@ const void* editorExtensionRecord(const char* id) {
 }
 
 ClapEditor::ClapEditor(ClapEffect& owner)
-    : effect(owner), view(std::make_unique<MxEditor>(*this)) {}
+    : EngineController(owner.engine()), effect(owner), view(std::make_unique<MxEditor>(*this)) {}
 
 ClapEditor::~ClapEditor() {
     destroy();
@@ -233,12 +232,8 @@ void ClapEditor::parameterStored(int index) {
     view->setParameter(index);
 }
 
-float ClapEditor::parameter(int index) {
-    return effect.engine().parameter(index);
-}
-
 void ClapEditor::setParameterFromEditor(int index, float value) {
-    effect.engine().setParameter(index, value);
+    EngineController::setParameterFromEditor(index, value);
     effect.markDirty();
 }
 
@@ -252,18 +247,8 @@ void ClapEditor::endGesture(int index) {
 
 void ClapEditor::selectProgram(int program) {
     if (program < 0 || program >= kProgramCount) return;
-    effect.engine().selectProgram(program);
+    EngineController::selectProgram(program);
     effect.markDirty();
-}
-
-int ClapEditor::currentProgram() {
-    return effect.engine().currentProgram();
-}
-
-void ClapEditor::programName(int index, char* text, int maxLength) {
-    text[0] = 0;
-    if (index >= 0 && index < kProgramCount)
-        effect.engine().program(index).name.copyTo(text, maxLength);
 }
 
 void ClapEditor::programsChanged() {
@@ -271,12 +256,8 @@ void ClapEditor::programsChanged() {
     effect.markDirty();
 }
 
-void ClapEditor::getResponse(int32_t* heights, int count) {
-    effect.engine().getResponse(heights, count);
-}
-
 PresetFileResult ClapEditor::runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) {
-    const PresetFileResult result = ::runPresetFileCommand(effect.engine(), command, chooser);
+    const PresetFileResult result = EngineController::runPresetFileCommand(command, chooser);
     const bool loaded =
         command == PresetFileCommand::loadProgram || command == PresetFileCommand::loadBank;
     // The loaded values reached the host one by one through the engine's

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/effect_controller.h"
+#include "editor/engine_controller.h"
 #include "editor/mx_editor.h"
 #include "formats/clap/interface/clap_extensions.h"
 
@@ -27,7 +27,7 @@ const char* editorWindowApi();
 // The gui, timer-support and posix-fd-support records, or null for another id.
 const void* editorExtensionRecord(const char* id);
 
-class ClapEditor : public EffectController {
+class ClapEditor : public EngineController {
 public:
     explicit ClapEditor(ClapEffect& owner);
     ~ClapEditor() override;
@@ -47,18 +47,13 @@ public:
 
     MxEditor& editor() { return *view; }
 
-    // EffectController.
-    float parameter(int index) override;
+    // EffectController: the engine's answers, and the host told of edits.
     void setParameterFromEditor(int index, float value) override;
     void beginGesture(int index) override;
     void endGesture(int index) override;
     void selectProgram(int program) override;
-    int currentProgram() override;
-    void programName(int index, char* text, int maxLength) override;
     void programsChanged() override;
-    void getResponse(int32_t* heights, int count) override;
     PresetFileResult runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) override;
-    void idleHost() override {}
 
 private:
     void startHostLoop();

@@ -37,12 +37,13 @@ float engineValueOf(clap::Id id, double value);
 // range.
 double clapValueOf(clap::Id id, float engineValue);
 
-// The value as a musician reads it: the type's name, the cutoff in Hz as the
-// editor shows it, the resonance as the editor shows it, Drive and Mix in
+// The value as a musician reads it, the engine's reading with its unit
+// (parameter_readings.h): the type's name, the cutoff in Hz as the editor
+// shows it, the resonance as the editor shows it, Drive and Mix in
 // percent, "on"/"off". False for an unknown id or a buffer of no room.
 bool valueToText(clap::Id id, double value, char* text, uint32_t capacity);
 // The other way: what valueToText writes (and close variants: a bare
-// number, any case, surrounding spaces) back to a value in the parameter's
+// number, any case, surrounding blanks) back to a value in the parameter's
 // range. False when the text means no value of the parameter.
 bool textToValue(clap::Id id, const char* text, double& value);
 

@@ -10,11 +10,11 @@
 #include <atomic>
 #include <memory>
 
-#include "editor/effect_controller.h"
+#include "editor/engine_controller.h"
 #include "editor/mx_editor.h"
 #include "engine/engine.h"
 
-class StandaloneEffect : public EffectController, private EngineListener {
+class StandaloneEffect : public EngineController, private EngineListener {
 public:
     StandaloneEffect();
     ~StandaloneEffect() override;
@@ -27,18 +27,11 @@ public:
     MxEditor& makeEditor();
     MxEditor* editor() { return view.get(); }
 
-    // EffectController: the editor's requests, on the main thread.
-    float parameter(int index) override;
-    void setParameterFromEditor(int index, float value) override;
-    void beginGesture(int index) override;
-    void endGesture(int index) override;
-    void selectProgram(int program) override;
-    int currentProgram() override;
-    void programName(int index, char* text, int maxLength) override;
-    void programsChanged() override;
-    void getResponse(int32_t* heights, int count) override;
-    PresetFileResult runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) override;
-    void idleHost() override;
+    // EffectController: the editor's requests, on the main thread, are the
+    // engine's answers alone. No host records automation, so a gesture
+    // means nothing; the editor rewrites the names and values it shows
+    // itself and nobody else shows them; the audio runs on JACK's thread
+    // whatever the main thread is doing.
 
 private:
     // A stored parameter shows in the editor (any thread); the editor's idle

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <new>
 
-#include "editor/preset_file_commands.h"
 #include "engine/engine_state.h"
 #include "formats/lv2/lv2_ports.h"
 #include "formats/lv2/lv2_ui_window.h"
@@ -88,7 +87,8 @@ Lv2Ui* Lv2Ui::create(LV2UI_Write_Function write, LV2UI_Controller controller,
 }
 
 Lv2Ui::Lv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map)
-    : view(*this),
+    : EngineController(model),
+      view(*this),
       writeFunction(write),
       hostController(controller),
       messageBuffer(kLv2AtomBufferSize),
@@ -153,11 +153,6 @@ void Lv2Ui::selectProgram(int program) {
     writeAllParameterPorts();
 }
 
-void Lv2Ui::programName(int index, char* text, int maxLength) {
-    text[0] = 0;
-    if (index >= 0 && index < kProgramCount) model.program(index).name.copyTo(text, maxLength);
-}
-
 void Lv2Ui::getResponse(int32_t* heights, int count) {
     // The curve at the cutoff and resonance the DSP's filter plays.
     model.driver().smoothedCutoff.store(smoothedCutoff, std::memory_order_relaxed);
@@ -166,7 +161,7 @@ void Lv2Ui::getResponse(int32_t* heights, int count) {
 }
 
 PresetFileResult Lv2Ui::runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) {
-    const PresetFileResult result = ::runPresetFileCommand(model, command, chooser);
+    const PresetFileResult result = EngineController::runPresetFileCommand(command, chooser);
     const bool loaded =
         command == PresetFileCommand::loadProgram || command == PresetFileCommand::loadBank;
     if (loaded && result == PresetFileResult::done) {

@@ -32,12 +32,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/effect_controller.h"
+#include "editor/engine_controller.h"
 #include "editor/mx_editor.h"
 #include "engine/engine.h"
 #include "formats/lv2/lv2_messages.h"
 
-class Lv2Ui : public EffectController, private EngineListener {
+class Lv2Ui : public EngineController, private EngineListener {
 public:
     // Null when a required feature is missing or no window can be made in
     // the host's parent window.
@@ -54,18 +54,14 @@ public:
     MxEditor& editor() { return view; }
     Engine& modelEngine() { return model; }
 
-    // EffectController.
-    float parameter(int index) override { return model.parameter(index); }
+    // EffectController: the model's answers, and the DSP and the host told
+    // of edits.
     void setParameterFromEditor(int index, float value) override;
     void beginGesture(int index) override;
     void endGesture(int index) override;
     void selectProgram(int program) override;
-    int currentProgram() override { return model.currentProgram(); }
-    void programName(int index, char* text, int maxLength) override;
-    void programsChanged() override {}
     void getResponse(int32_t* heights, int count) override;
     PresetFileResult runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) override;
-    void idleHost() override {}
 
 private:
     void parameterStored(int index, float value) override;

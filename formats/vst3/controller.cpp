@@ -5,6 +5,7 @@
 
 #include "engine/factory_bank.h"
 #include "engine/midi_control.h"
+#include "engine/parameter_readings.h"
 #include "formats/vst3/host_values.h"
 #include "formats/vst3/parameter_text.h"
 #include "formats/vst3/vst3_effect.h"
@@ -40,7 +41,7 @@ tresult VST3_CALL Vst3Effect::getParameterInfo(int32 paramIndex, ParameterInfo& 
         info.id = (ParamID)paramIndex;
         copyToString16(info.title, 128, facts.title);
         copyToString16(info.shortTitle, 128, parameterNames[paramIndex]);
-        copyToString16(info.units, 128, facts.units);
+        copyToString16(info.units, 128, readingUnit(paramIndex));
         info.stepCount = facts.stepCount;
         info.defaultNormalizedValue = hostValueOf(paramIndex, factoryBank[0].values[paramIndex]);
         if (facts.isHidden)

@@ -1,5 +1,6 @@
-// The twelve parameters as a VST3 host shows them: titles, units, step
-// counts and the value texts both ways, as a musician reads them. Every
+// The twelve parameters as a VST3 host shows them: titles, step counts and
+// the value texts both ways, as a musician reads them (the engine's
+// readings, the unit shown beside the number, as parameter units). Every
 // value here is a host value (host_values.h): for the two type lists entry
 // k / stepCount, whose plain value is the entry number and whose text the
 // type's name; for the others the engine's stored float.
@@ -9,7 +10,6 @@
 
 struct ParameterFacts {
     const char* title;
-    const char* units;
     int stepCount;  // 0: continuous
     bool isList;    // a list of names (the two types)
     bool isHidden;  // no function: hidden from generic editors, not automatable

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "editor/preset_file_commands.h"
 #include "formats/vst3/host_values.h"
 #include "formats/vst3/parameter_ids.h"
 #include "formats/vst3/vst3_effect.h"
@@ -45,7 +44,8 @@ constexpr const char* kOwnPlatform = kPlatformTypeX11EmbedWindowID;
 
 }  // namespace
 
-PlugView::PlugView(Vst3Effect& effect) : owner(effect), view(std::make_unique<MxEditor>(*this)) {
+PlugView::PlugView(Vst3Effect& effect)
+    : EngineController(effect.engine()), owner(effect), view(std::make_unique<MxEditor>(*this)) {
     static_cast<IComponent&>(owner).addRef();
 }
 
@@ -201,12 +201,8 @@ void VST3_CALL PlugView::onTimer() {
 
 // --- EffectController.
 
-float PlugView::parameter(int index) {
-    return owner.engine().parameter(index);
-}
-
 void PlugView::setParameterFromEditor(int index, float value) {
-    owner.engine().setParameter(index, value);
+    EngineController::setParameterFromEditor(index, value);
     if (isParameter(index) && owner.componentHandler())
         owner.componentHandler()->performEdit((ParamID)index, hostValueOf(index, value));
 }
@@ -223,7 +219,7 @@ void PlugView::endGesture(int index) {
 
 void PlugView::selectProgram(int program) {
     if (program < 0 || program >= kProgramCount) return;
-    owner.engine().selectProgram(program);
+    EngineController::selectProgram(program);
     if (IComponentHandler* host = owner.componentHandler()) {
         const ParamValue value = program / (double)(kProgramCount - 1);
         host->beginEdit(kProgramParamId);
@@ -233,26 +229,8 @@ void PlugView::selectProgram(int program) {
     owner.valuesChangedByEditor();
 }
 
-int PlugView::currentProgram() {
-    return owner.engine().currentProgram();
-}
-
-void PlugView::programName(int index, char* text, int maxLength) {
-    text[0] = 0;
-    if (index >= 0 && index < kProgramCount)
-        owner.engine().program(index).name.copyTo(text, maxLength);
-}
-
 void PlugView::programsChanged() {
     owner.valuesChangedByEditor();
-}
-
-void PlugView::getResponse(int32_t* heights, int count) {
-    owner.engine().getResponse(heights, count);
-}
-
-PresetFileResult PlugView::runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) {
-    return ::runPresetFileCommand(owner.engine(), command, chooser);
 }
 
 void PlugView::parameterStored(int index, float) {

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-#include "editor/effect_controller.h"
+#include "editor/engine_controller.h"
 #include "editor/mx_editor.h"
 #include "engine/engine.h"
 #include "formats/vst3/interface/vst3_view.h"
@@ -23,7 +23,7 @@ class PlugView final : public vst3::IPlugView,
                        public vst3::IPlugViewContentScaleSupport,
                        public vst3::IEventHandler,
                        public vst3::ITimerHandler,
-                       public EffectController,
+                       public EngineController,
                        public EngineListener {
 public:
     explicit PlugView(Vst3Effect& effect);
@@ -59,18 +59,12 @@ public:
     void VST3_CALL onFDIsSet(vst3::FileDescriptor fd) override;
     void VST3_CALL onTimer() override;
 
-    // EffectController.
-    float parameter(int index) override;
+    // EffectController: the engine's answers, and the host told of edits.
     void setParameterFromEditor(int index, float value) override;
     void beginGesture(int index) override;
     void endGesture(int index) override;
     void selectProgram(int program) override;
-    int currentProgram() override;
-    void programName(int index, char* text, int maxLength) override;
     void programsChanged() override;
-    void getResponse(int32_t* heights, int count) override;
-    PresetFileResult runPresetFileCommand(PresetFileCommand command, FileChooser& chooser) override;
-    void idleHost() override {}
 
     MxEditor& editor() { return *view; }
 

@@ -1,7 +1,9 @@
 // How Vornak's own parameters read in its editor, for the demo page: the
 // filter and distortion type names the menus show, the cutoff and
-// resonance texts of the value displays, drive and mix as the knobs'
-// share of their travel, routing and bypass as the buttons' two states.
+// resonance texts of the value displays, drive and mix in percent,
+// routing and bypass as the buttons' two states; the engine's readings
+// (engine/parameter_readings.h), so a text here means what it means in a
+// host.
 // The host's effGetParamDisplay answers raw 0..1 numbers, which say little
 // to someone choosing a program.
 #pragma once
@@ -23,7 +25,7 @@ bool isVornakPlugin(const std::string& pluginId, const std::vector<std::string>&
 // out. Empty when values has too few entries.
 std::vector<ParameterReading> vornakParameterReadings(const std::vector<float>& values);
 
-// The editor's cutoff display: "%d Hz" of trunc(fastExp((1 − v) × −6) × 20000).
+// The editor's cutoff display: "%d Hz" of cutoffHertz.
 std::string vornakCutoffText(float value);
 
 // The name of the menu entry a stored FiltType or DistType value selects;

@@ -1,6 +1,4 @@
 // The display texts and the reading and stepping of menu-like values.
-#include "editor/display_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
 #include "engine/menu_values.h"
+#include "engine/parameter_readings.h"
 #include "formats/vst2/mx_audio.h"
 #include "gui/param_display.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/display_text.h"
 #include "editor/web_page_address.h"
 #include "editor_fixture.h"
+#include "engine/parameter_readings.h"
 #include "engine/preset_codec.h"
 #include "gui/platform/web_page.h"
 #include "tests/support/scripted_file_chooser.h"

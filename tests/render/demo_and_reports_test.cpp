@@ -77,7 +77,7 @@ TEST_F(Demo, WritesEveryProgramItsPicturesAndTheIndex) {
                                 "<span class=\"name\">Resonance</span>0.73<",
                                 "<span class=\"name\">Distortion</span>off<",
                                 "<span class=\"name\">Routing</span>distortion before the filter<",
-                                "<span class=\"name\">Mix</span>100 % processed<",
+                                "<span class=\"name\">Mix</span>100.0 % processed<",
                                 "<span class=\"name\">Bypass</span>off<"}) {
         size_t section = index.find("id=\"program-3\""), next = index.find("id=\"program-4\"");
         size_t at = index.find(setting, section);

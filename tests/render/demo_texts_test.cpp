@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/display_text.h"
 #include "engine/menu_values.h"
+#include "engine/parameter_readings.h"
 #include "engine/parameter_table.h"
 #include "host/render/program_groups.h"
 #include "host/render/vornak_parameter_text.h"
@@ -65,8 +65,8 @@ TEST(VornakParameterText, ButtonsAndKnobsReadAsTheirStates) {
          {Case{kParamDistRout, 0.5f, "distortion before the filter"},
           Case{kParamDistRout, 0.51f, "distortion after the filter"},
           Case{kParamBypass, 0.5f, "off"}, Case{kParamBypass, 0.51f, "on"},
-          Case{kParamDrive, 0.5967f, "60 %"}, Case{kParamDrive, 0.0f, "0 %"},
-          Case{kParamMix, 0.38f, "38 % processed"}, Case{kParamMix, 1.0f, "100 % processed"}}) {
+          Case{kParamDrive, 0.5967f, "59.7 %"}, Case{kParamDrive, 0.0f, "0.0 %"},
+          Case{kParamMix, 0.38f, "38.0 % processed"}, Case{kParamMix, 1.0f, "100.0 % processed"}}) {
         std::vector<float> values(kParamCount, 0.0f);
         values[(size_t)c.index] = c.value;
         std::vector<ParameterReading> readings = vornakParameterReadings(values);
