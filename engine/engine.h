@@ -12,7 +12,9 @@
 // thread. setParameter may come from any thread; selectProgram, the program
 // records' names and getResponse belong to the user-interface thread, and a
 // MIDI program change selects a program on the audio thread. Shared values
-// are single floats (or integers) read and written whole.
+// are single floats (or integers) read and written whole; a state load
+// replaces the bank as one step that those writers do not enter
+// (replaceBank).
 #pragma once
 
 #include <atomic>
@@ -86,9 +88,12 @@ public:
     // the first record is written. So the bank and params are afterwards
     // exactly what writeRecords left, whatever the audio thread did.
     //
-    // The calling thread (a non-audio one) waits only for such a change
-    // under way: a few stores, no listener call. The audio thread never
-    // waits. One replacement at a time (the thread that loads states).
+    // The calling thread waits only for a change under way on another
+    // thread: a few stores, no listener call; a writer never waits. Where
+    // the audio thread itself replaces the bank (the LV2 face applies its
+    // UI's state inside run), no other thread writes to that engine, so it
+    // finds nothing under way. One replacement at a time (the thread that
+    // loads states).
     template <class WriteRecords>
     void replaceBank(WriteRecords&& writeRecords) {
         closeBank();

@@ -124,8 +124,7 @@ void applyState(Engine& engine, const uint8_t* data, const StateLayout& layout) 
             ProgramRecord& program = engine.program(p);
             if ((uint64_t)p >= layout.programCount) {
                 program.name.set(factoryBank[p].name);
-                for (int i = 0; i < kParamCount; ++i)
-                    program.setValue(i, factoryBank[p].values[i]);
+                for (int i = 0; i < kParamCount; ++i) program.setValue(i, factoryBank[p].values[i]);
                 continue;
             }
             const uint8_t* at = data + kProgramsAt + (size_t)p * record;

@@ -49,8 +49,8 @@ std::vector<uint8_t> makeState(int variant, int current) {
     Engine engine;
     for (int p = 0; p < kProgramCount; ++p)
         for (int i = 0; i < kParamCount; ++i)
-            engine.program(p).setValue(i, 0.5f + (float)(variant * 5000 + p * kParamCount + i) /
-                                                      100000.0f);
+            engine.program(p).setValue(
+                i, 0.5f + (float)(variant * 5000 + p * kParamCount + i) / 100000.0f);
     engine.selectProgram(current);
     return save(engine);
 }
@@ -70,7 +70,8 @@ std::pair<int, int> firstDifference(const std::vector<uint8_t>& a, const std::ve
         for (int i = 0; i < kParamCount; ++i)
             if (std::memcmp(a.data() + valueAt(p, i), b.data() + valueAt(p, i), 4) != 0)
                 return {p, i};
-    return {-1, a == b ? -1 : (int)(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin())};
+    return {-1,
+            a == b ? -1 : (int)(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin())};
 }
 
 TEST(StateLoad, ALoadedStateIsExactlyTheStateSavedWhileCutoffIsAutomated) {
@@ -134,8 +135,8 @@ TEST(StateLoad, ALoadedStateIsExactlyTheStateSavedWhileCutoffIsAutomated) {
         const std::pair<int, int> difference = firstDifference(saved, state);
         ASSERT_EQ(difference, std::make_pair(-1, -1))
             << "load " << load << ": program " << difference.first << ", parameter "
-            << difference.second << " (the program current before the load: "
-            << currents[(load + 1) % 2] << ")";
+            << difference.second
+            << " (the program current before the load: " << currents[(load + 1) % 2] << ")";
     }
     // Most loads race the automation; the count says how many were
     // followed by a step that counts as after them.

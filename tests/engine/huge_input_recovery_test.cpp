@@ -26,8 +26,8 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kBlock = 256;
-constexpr int kBadBlock = 12;           // the bad sample's block, 64 ms in
-constexpr int kBlocksAfter = 90;        // 0.48 s at 48000 Hz
+constexpr int kBadBlock = 12;     // the bad sample's block, 64 ms in
+constexpr int kBlocksAfter = 90;  // 0.48 s at 48000 Hz
 constexpr int kSettledBlock = kBadBlock + 2;
 
 struct Config {
@@ -89,7 +89,8 @@ TEST(HugeInputRecovery, EveryTypeIsFiniteTwoBlocksAfterAnyBadSample) {
     for (int entry = 0; entry < kFilterTypeCount; ++entry) {
         expectSettled({entry, 0, 0.0f}, values, kBlock - 1);
         for (int type = 1; type < kDistortionTypeCount; ++type)
-            for (float routing : {0.0f, 1.0f}) expectSettled({entry, type, routing}, values, kBlock - 1);
+            for (float routing : {0.0f, 1.0f})
+                expectSettled({entry, type, routing}, values, kBlock - 1);
     }
 }
 
@@ -102,7 +103,7 @@ TEST(HugeInputRecovery, AnyMagnitudeSettlesInTheRingingTypes) {
         values.push_back(magnitude);
         values.push_back(-magnitude);
     }
-    const char* const names[] = {"Diffuser 32x", "Diffuser 8x", "Delay", "Resonator",
+    const char* const names[] = {"Diffuser 32x", "Diffuser 8x", "Delay",  "Resonator",
                                  "Comb 2x",      "LP Moog",     "LP 30dB"};
     for (const char* name : names) {
         int entry = 0;
