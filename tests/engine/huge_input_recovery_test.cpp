@@ -42,11 +42,12 @@ std::string describe(const Config& c, float bad, int frame) {
            ", bad " + std::to_string(bad) + " at frame " + std::to_string(frame);
 }
 
-// Runs noise through a fresh engine at 48000 Hz with the bad value in the
-// left input at the given frame of block kBadBlock. Answers the first block
-// at or after kSettledBlock with a non-finite output sample on either
-// channel (-1: none).
+// Runs noise through the engine, returned to its start, at 48000 Hz with
+// the bad value in the left input at the given frame of block kBadBlock.
+// Answers the first block at or after kSettledBlock with a non-finite
+// output sample on either channel (-1: none).
 int firstNonFiniteBlockAfterSettling(Engine& engine, const Config& c, float bad, int frame) {
+    engine.reset();
     engine.setSampleRate(48000.0f);
     engine.setParameter(kParamFiltType, menuValueOf(c.filterEntry));
     engine.setParameter(kParamDistType, menuValueOf(c.distortionType));
@@ -73,9 +74,11 @@ int firstNonFiniteBlockAfterSettling(Engine& engine, const Config& c, float bad,
     return -1;
 }
 
+// One engine for every run: a fresh one per run costs a megabyte of new
+// pages each time, which is slow under wine.
 void expectSettled(const Config& c, const std::vector<float>& values, int frame) {
+    static Engine engine;
     for (float bad : values) {
-        Engine engine;
         EXPECT_EQ(firstNonFiniteBlockAfterSettling(engine, c, bad, frame), -1)
             << describe(c, bad, frame);
     }
