@@ -1,7 +1,6 @@
 #include "dsp/nonfinite_recovery.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "dsp/fast_math.h"
@@ -16,29 +15,29 @@ constexpr uint32_t kSlotMask = kRecordRingSlots - 1;
 // The slots from recentSlots before the write index up to the index itself:
 // the kernels store the index either of the slot just written or of the
 // one to write next, so both ends are covered.
-bool recentRingSlotsNonFinite(const FilterState& state, int ringStart, int recentSlots) {
+bool recentRingSlotsOutOfRange(const FilterState& state, int ringStart, int recentSlots) {
     const float* ring = state.w + ringStart;
     int count = std::clamp(recentSlots + 1, 1, kRecordRingSlots);
     uint32_t end = ((uint32_t)truncToInt(state.w[kRecordRingWriteWord]) & kSlotMask) + 1;
     uint32_t begin = (end - (uint32_t)count) & kSlotMask;
-    if (begin < end) return anyNonFiniteWords(ring + begin, (int)(end - begin));
-    return anyNonFiniteWords(ring + begin, (int)((uint32_t)kRecordRingSlots - begin)) ||
-           anyNonFiniteWords(ring, (int)end);
+    if (begin < end) return anyOutOfRangeWords(ring + begin, (int)(end - begin));
+    return anyOutOfRangeWords(ring + begin, (int)((uint32_t)kRecordRingSlots - begin)) ||
+           anyOutOfRangeWords(ring, (int)end);
 }
 
 }  // namespace
 
-bool filterMemoryIsNonFinite(const FilterState& state, int recentSlots) {
+bool filterMemoryIsOutOfRange(const FilterState& state, int recentSlots) {
     const FilterRecordLayout* layout = filterRecordLayout(state);
     if (!layout) return false;
     const WordRange memory = layout->memory;
-    if (anyNonFiniteWords(state.w + memory.first, memory.last - memory.first + 1)) return true;
+    if (anyOutOfRangeWords(state.w + memory.first, memory.last - memory.first + 1)) return true;
     return layout->ringStart != 0 &&
-           recentRingSlotsNonFinite(state, layout->ringStart, recentSlots);
+           recentRingSlotsOutOfRange(state, layout->ringStart, recentSlots);
 }
 
 bool recoverFilterRecord(FilterState& state, int recentSlots) {
-    if (!filterMemoryIsNonFinite(state, recentSlots)) return false;
+    if (!filterMemoryIsOutOfRange(state, recentSlots)) return false;
     resetFilterState(&state);
     return true;
 }
@@ -46,7 +45,7 @@ bool recoverFilterRecord(FilterState& state, int recentSlots) {
 bool recoverDistortionMemory(Distortion& distortion) {
     bool found = false;
     for (float& memory : distortion.memory) {
-        if (!std::isfinite(memory)) {
+        if (outOfRangeWord(&memory)) {
             memory = 0.0f;
             found = true;
         }

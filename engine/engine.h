@@ -12,7 +12,9 @@
 // thread. setParameter may come from any thread; selectProgram, the program
 // records' names and getResponse belong to the user-interface thread, and a
 // MIDI program change selects a program on the audio thread. Shared values
-// are single floats (or integers) read and written whole.
+// are single floats (or integers) read and written whole; a state load
+// replaces the bank as one step that those writers do not enter
+// (replaceBank).
 #pragma once
 
 #include <atomic>
@@ -53,7 +55,9 @@ public:
     // program's record.
 
     // Stores value for index 0..11 (any other index stores nothing), then
-    // tells the listener of the index.
+    // tells the listener of the index and the value now stored. While a bank
+    // is being replaced (replaceBank) on another thread it stores nothing: the
+    // change counts as made before the replacement, which overwrites it.
     void setParameter(int index, float value);
     // The stored value, or 0 for an index outside 0..11.
     float parameter(int index) const {
@@ -72,7 +76,32 @@ public:
     // Makes program 0..99 current and stores each of its values, telling
     // the listener of each; any other number is ignored. Whatever another
     // thread selects meanwhile, only params change, never a program record.
+    // While a bank is being replaced on another thread it selects nothing
+    // (as setParameter stores nothing).
     void selectProgram(int program);
+
+    // Replaces the whole bank as one step: writeRecords() fills the program
+    // records (through program()) and answers the program to make current,
+    // which is then selected as selectProgram does. No parameter change or
+    // program selection from another thread lands in between: those made
+    // meanwhile store nothing, and any already under way finishes before
+    // the first record is written. So the bank and params are afterwards
+    // exactly what writeRecords left, whatever the audio thread did.
+    //
+    // The calling thread waits only for a change under way on another
+    // thread: a few stores, no listener call; a writer never waits. Where
+    // the audio thread itself replaces the bank (the LV2 face applies its
+    // UI's state inside run), no other thread writes to that engine, so it
+    // finds nothing under way. One replacement at a time (the thread that
+    // loads states).
+    template <class WriteRecords>
+    void replaceBank(WriteRecords&& writeRecords) {
+        closeBank();
+        const int program = writeRecords();
+        storeProgram(program >= 0 && program < kProgramCount ? program : 0);
+        openBank();
+        for (int i = 0; i < kParamCount; ++i) tellStored(i);
+    }
     int currentProgram() const { return current.load(std::memory_order_relaxed); }
     // Program record 0..99.
     ProgramRecord& program(int index) { return programs[(size_t)index]; }
@@ -135,9 +164,26 @@ private:
     void addNoise(float* left, float* right, int count);
     void mixWithDry(float* left, float* right, int count);
 
+    // The fence of replaceBank. A writer (setParameter, selectProgram)
+    // announces itself in bankWriters before it looks at bankClosed, and
+    // the replacement closes the bank before it looks at bankWriters
+    // (both sequentially consistent): either the writer sees the bank
+    // closed and stores nothing, or the replacement sees the writer and
+    // waits for it to finish. A writer's stores are relaxed, released by
+    // its leaving; the replacement's wait acquires them, so its own writes
+    // come after them.
+    class BankWrite;
+    void closeBank();
+    void openBank();
+    // current = program and params = that record's values; no listener.
+    void storeProgram(int program);
+    void tellStored(int index);
+
     std::unique_ptr<ProgramRecord[]> programs;
     std::atomic<float> params[kParamCount];
     std::atomic<int32_t> current{0};
+    std::atomic<bool> bankClosed{false};
+    std::atomic<int32_t> bankWriters{0};
     std::atomic<float> hostRate{44100.0f};
     std::unique_ptr<DriverState> state;
     std::unique_ptr<ResponseCurve> response;

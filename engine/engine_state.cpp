@@ -114,29 +114,34 @@ bool checkState(const uint8_t* data, size_t stateSize, StateLayout& layout) {
     return get32(data + layout.currentAt) < layout.programCount;
 }
 
+// The records are written and the current program selected as one step of
+// the engine's (Engine::replaceBank): a parameter change from the audio
+// thread meanwhile cannot land in a record after it was written.
 void applyState(Engine& engine, const uint8_t* data, const StateLayout& layout) {
     const size_t record = recordSize(layout.paramCount);
-    for (int p = 0; p < kProgramCount; ++p) {
-        ProgramRecord& program = engine.program(p);
-        if ((uint64_t)p >= layout.programCount) {
-            program.name.set(factoryBank[p].name);
-            for (int i = 0; i < kParamCount; ++i) program.setValue(i, factoryBank[p].values[i]);
-            continue;
+    engine.replaceBank([&] {
+        for (int p = 0; p < kProgramCount; ++p) {
+            ProgramRecord& program = engine.program(p);
+            if ((uint64_t)p >= layout.programCount) {
+                program.name.set(factoryBank[p].name);
+                for (int i = 0; i < kParamCount; ++i) program.setValue(i, factoryBank[p].values[i]);
+                continue;
+            }
+            const uint8_t* at = data + kProgramsAt + (size_t)p * record;
+            char name[kProgramNameSize];
+            std::memcpy(name, at, sizeof name);  // terminated: checkState saw to it
+            program.name.set(name);
+            for (int i = 0; i < kParamCount; ++i) {
+                const float value =
+                    (uint64_t)i < layout.paramCount
+                        ? std::bit_cast<float>(get32(at + kNameFieldSize + 4 * (size_t)i))
+                        : factoryBank[p].values[i];
+                program.setValue(i, value);
+            }
         }
-        const uint8_t* at = data + kProgramsAt + (size_t)p * record;
-        char name[kProgramNameSize];
-        std::memcpy(name, at, sizeof name);  // terminated: checkState saw to it
-        program.name.set(name);
-        for (int i = 0; i < kParamCount; ++i) {
-            const float value =
-                (uint64_t)i < layout.paramCount
-                    ? std::bit_cast<float>(get32(at + kNameFieldSize + 4 * (size_t)i))
-                    : factoryBank[p].values[i];
-            program.setValue(i, value);
-        }
-    }
-    const uint32_t current = get32(data + layout.currentAt);
-    engine.selectProgram(current < (uint32_t)kProgramCount ? (int)current : 0);
+        const uint32_t current = get32(data + layout.currentAt);
+        return current < (uint32_t)kProgramCount ? (int)current : 0;
+    });
 }
 
 }  // namespace

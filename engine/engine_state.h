@@ -43,13 +43,13 @@
 // host's state thread), the same one that renames and selects programs. The
 // audio thread meanwhile goes on reading single floats, each whole: while a
 // state is applied it plays the values it had until the final program
-// selection stores the new ones. A MIDI program change during the restore
-// selects a record that may hold old and new values at once; the restore's own
-// selection of the current program follows and sets every parameter again.
-// A parameter set from another thread during the restore lands in the record
-// current at that moment, and the restored values may overwrite it.
-// Encoding while a host renames a program may save a mix of the two names'
-// words, as any other reader of a name sees (ProgramName).
+// selection stores the new ones. Decoding replaces the bank as one step
+// (Engine::replaceBank): a parameter change or a MIDI program change from
+// another thread during it stores nothing, as if made just before the
+// restore, so the restored bank and current program are exactly the
+// state's. Encoding while a host renames a program may save a mix of the
+// two names' words, as any other reader of a name sees (ProgramName); a
+// parameter changed during encoding is saved with its old or its new value.
 #pragma once
 
 #include <cstddef>
@@ -80,7 +80,8 @@ enum class EngineStateResult {
 
 // Applies a state: the names and values go into the program records, then
 // the current program is selected, so that params follow and the listener
-// hears of every parameter. Any answer but applied has changed nothing.
+// hears of every parameter; all of it as one step that changes from other
+// threads do not enter (see Threads above). Any answer but applied has changed nothing.
 // Values are restored exactly as saved, NaN and values outside 0..1
 // included; the signal path limits them (Engine::signalParam).
 EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t length);

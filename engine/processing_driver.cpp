@@ -190,7 +190,8 @@ void Engine::processSubBlock(float* const* outputs, int start, int count) {
 
 void Engine::controlTick() {
     DriverState& s = *state;
-    // A NaN or infinity that reached a memory would otherwise circulate there.
+    // A NaN, an infinity or a value too large for the stages after it that
+    // reached a memory would otherwise circulate there.
     recoverNonFiniteState(*this);
     int32_t code = filterTypeCodes[menuIndex(signalParam(kParamFiltType), kFilterTypeCount)];
     bool typeChanged = code != s.lastTypeCode;

@@ -23,7 +23,7 @@ struct ClassWords {
     float tapCount;  // word 12 (the diffusers read their tap count there)
     Ranges cleared;  // by resetFilterState
     Ranges copied;   // by copyFilterDesign, the header included
-    Ranges checked;  // scalar words read by filterMemoryIsNonFinite
+    Ranges checked;  // scalar words read by filterMemoryIsOutOfRange
     int ringStart;   // 0: no ring
 };
 
@@ -113,7 +113,7 @@ TEST(FilterRecordLayout, CheckReadsExactlyTheMemoryOfEveryClass) {
             state->w[kWordStateClass] = c.stateClass;
             state->w[12] = c.tapCount;
             state->w[20] = (float)writeIndex;
-            ASSERT_FALSE(filterMemoryIsNonFinite(*state, kRecent));
+            ASSERT_FALSE(filterMemoryIsOutOfRange(*state, kRecent));
             for (int i = kFilterHeaderWords; i < kFilterStateWords; ++i) {
                 bool expected = inRanges(c.checked, i);
                 if (c.ringStart != 0 && i >= c.ringStart && i < c.ringStart + 32768) {
@@ -122,7 +122,7 @@ TEST(FilterRecordLayout, CheckReadsExactlyTheMemoryOfEveryClass) {
                 }
                 const float kept = state->w[i];
                 state->w[i] = std::numeric_limits<float>::quiet_NaN();
-                ASSERT_EQ(filterMemoryIsNonFinite(*state, kRecent), expected)
+                ASSERT_EQ(filterMemoryIsOutOfRange(*state, kRecent), expected)
                     << "class " << c.stateClass << " write index " << writeIndex << " word " << i;
                 state->w[i] = kept;
             }

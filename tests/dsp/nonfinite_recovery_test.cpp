@@ -28,14 +28,20 @@ TEST(NonFiniteRecovery, RingIsCheckedWhereSamplesWereWritten) {
     kernel(block.data(), 1000, state.get());
     const int recent = 46;
     const uint32_t writeIndex = (uint32_t)state->w[20];
-    auto withNaNAt = [&](uint32_t back) {
+    auto withValueAt = [&](float value, uint32_t back) {
         *copy = *state;
-        copy->w[40 + ((writeIndex - back) & 32767)] = kNaN;
-        return filterMemoryIsNonFinite(*copy, recent);
+        copy->w[40 + ((writeIndex - back) & 32767)] = value;
+        return filterMemoryIsOutOfRange(*copy, recent);
     };
-    for (uint32_t back = 0; back <= recent; ++back) EXPECT_TRUE(withNaNAt(back)) << back;
-    EXPECT_FALSE(withNaNAt(500));
-    EXPECT_FALSE(filterMemoryIsNonFinite(*state, recent));
+    // A huge finite value counts as a NaN does; one just within the limit
+    // is memory like any other.
+    for (float bad : {kNaN, 1e30f, -0x1p50f}) {
+        for (uint32_t back = 0; back <= recent; ++back)
+            EXPECT_TRUE(withValueAt(bad, back)) << bad << " " << back;
+        EXPECT_FALSE(withValueAt(bad, 500)) << bad;
+    }
+    EXPECT_FALSE(withValueAt(0x1.fffffep49f, 0));
+    EXPECT_FALSE(filterMemoryIsOutOfRange(*state, recent));
 }
 
 }  // namespace
