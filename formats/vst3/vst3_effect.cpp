@@ -110,9 +110,13 @@ tresult VST3_CALL Vst3Effect::activateBus(MediaType type, BusDirection dir, int3
 }
 
 tresult VST3_CALL Vst3Effect::setActive(TBool state) {
-    // Like a VST 2.4 host's resume: the engine goes on where it was; a
-    // newly built engine starts clean.
-    (void)state;
+    // An activation starts from silence (nothing of the last playback rings
+    // on), as the CLAP and LV2 faces do; a newly built engine already is
+    // clear, so its first blocks are the VST 2.4 build's. A second
+    // activation without a deactivation changes nothing.
+    const bool activate = state != 0;
+    if (activate && !active) effectEngine.reset();
+    active = activate;
     return kResultOk;
 }
 
