@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -225,15 +226,32 @@ tresult Vst3Effect::getControllerBlob(IBStream* state) {
 
 // --- News from the engine.
 
+// Sequentially consistent: a teller that still read the old sink counted
+// itself in before setViewListener's store, so setViewListener's wait
+// sees it; one that counted itself in later reads the new sink.
+template <typename Call>
+void Vst3Effect::tellView(Call call) {
+    viewTellers.fetch_add(1, std::memory_order_seq_cst);
+    if (EngineListener* view = viewListener.load(std::memory_order_seq_cst)) call(*view);
+    viewTellers.fetch_sub(1, std::memory_order_release);
+}
+
+void Vst3Effect::setViewListener(EngineListener* listener) {
+    viewListener.store(listener, std::memory_order_seq_cst);
+    // A teller inside only stores a control value and raises dirty flags:
+    // the wait is a few instructions long.
+    while (viewTellers.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+}
+
 void Vst3Effect::parameterStored(int index, float) {
     if (insideBlock.load(std::memory_order_relaxed) && index >= 0 && index < kParamCount)
         unreported.fetch_or(1u << index, std::memory_order_relaxed);
-    if (EngineListener* view = viewListener.load()) view->parameterStored(index, 0.0f);
+    tellView([index](EngineListener& view) { view.parameterStored(index, 0.0f); });
 }
 
 void Vst3Effect::programChangedByMidi() {
     unreported.fetch_or(kProgramBit, std::memory_order_relaxed);
-    if (EngineListener* view = viewListener.load()) view->programChangedByMidi();
+    tellView([](EngineListener& view) { view.programChangedByMidi(); });
 }
 
 void Vst3Effect::valuesChangedByEditor() {
