@@ -137,12 +137,17 @@ tresult VST3_CALL Vst3Effect::activateBus(MediaType type, BusDirection dir, int3
 }
 
 tresult VST3_CALL Vst3Effect::setActive(TBool state) {
-    // An activation starts from silence (nothing of the last playback rings
-    // on), as the CLAP and LV2 faces do; a newly built engine already is
-    // clear, so its first blocks are the VST 2.4 build's. A second
-    // activation without a deactivation changes nothing.
+    // An activation with a new processing setup starts from silence
+    // (nothing of the last playback rings on), as a CLAP activation, which
+    // carries its setup, does; a newly built engine already is clear, so its
+    // first blocks are the VST 2.4 build's. An activation with no new setup
+    // goes on where the engine was, as the VST 2.4 face's resume does: hosts
+    // that deactivate and activate around an export (Ardour) then render
+    // what the VST 2.4 build renders. A second activation without a
+    // deactivation changes nothing.
     const bool activate = state != 0;
-    if (activate && !active) effectEngine.reset();
+    if (activate && !active && newSetup) effectEngine.reset();
+    if (activate) newSetup = false;
     active = activate;
     return kResultOk;
 }
@@ -167,6 +172,7 @@ tresult VST3_CALL Vst3Effect::canProcessSampleSize(int32 symbolicSampleSize) {
 tresult VST3_CALL Vst3Effect::setupProcessing(ProcessSetup& setup) {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
     effectEngine.setSampleRate((float)setup.sampleRate);
+    newSetup = true;
     return kResultOk;
 }
 

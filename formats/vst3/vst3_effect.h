@@ -186,8 +186,10 @@ private:
     // True while the engine runs a block (its MIDI changes are news to the host).
     std::atomic<bool> insideBlock{false};
     bool processing = false;
-    // Between setActive(true) and setActive(false) (user-interface thread).
+    // Between setActive(true) and setActive(false), and a setupProcessing
+    // since the last activation (user-interface thread).
     bool active = false;
+    bool newSetup = false;
 
     static constexpr int kMaxChanges = 1024;
     Change changes[kMaxChanges];

@@ -149,7 +149,9 @@ TEST(Vst3Outputs, OutputsTooSmallToPlayIntoAreCleared) {
 // setActive(false), a new setup and setActive(true) after loud playback:
 // the next silent block is a new instance's (nothing of the old resonance
 // rings on). A newly made instance's first blocks are untouched by its
-// first activation (the comparison with the VST 2.4 build holds them).
+// first activation (the comparison with the VST 2.4 build holds them), and
+// a deactivation and activation with no new setup goes on where the engine
+// was, as the VST 2.4 build's suspend and resume.
 TEST(Vst3Activation, ReactivationStartsFromSilence) {
     FaceInstance played, fresh;
     ringing(played);
@@ -167,6 +169,22 @@ TEST(Vst3Activation, ReactivationStartsFromSilence) {
     float peak = 0.0f;
     for (float sample : left) peak = std::max(peak, std::fabs(sample));
     EXPECT_LT(peak, 0.01f);
+
+    FaceInstance paused, playing;
+    ringing(paused);
+    ringing(playing);
+    withSameNoise([&] { playLoud(paused, 8); }, [&] { playLoud(playing, 8); });
+    paused.stop();
+    paused.component->setActive(1);
+    paused.processor->setProcessing(1);
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    std::vector<float> playingLeft(kFrames, 0.0f), playingRight(kFrames, 0.0f);
+    withSameNoise([&] { paused.processStereo(left, right); },
+                  [&] { playing.processStereo(playingLeft, playingRight); });
+    EXPECT_TRUE(sameBits(left, playingLeft));
+    EXPECT_TRUE(sameBits(right, playingRight));
+    EXPECT_GT(*std::max_element(playingLeft.begin(), playingLeft.end()), 0.01f);
 }
 
 }  // namespace
