@@ -83,7 +83,9 @@ TEST(Vst3HostValues, StateValuesOutsideTheRangeReachNoHost) {
     const float inf = std::numeric_limits<float>::infinity();
     const float kinds[] = {NAN, inf, -inf, 1e30f, -1e30f, 3.0f, 0.25f};
     const size_t kindCount = sizeof kinds / sizeof kinds[0];
-    auto kindOf = [&](int program, int index) { return kinds[(size_t)(program + index) % kindCount]; };
+    auto kindOf = [&](int program, int index) {
+        return kinds[(size_t)(program + index) % kindCount];
+    };
     auto storedAs = [](float value) {
         if (std::isnan(value)) return 0.0f;
         if (std::isinf(value)) return value > 0.0f ? 1.0f : 0.0f;

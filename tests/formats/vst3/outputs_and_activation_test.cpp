@@ -93,9 +93,7 @@ TEST(Vst3Outputs, MissingInputPlaysAsSilence) {
         in.channelBuffers32 = c.inputBuffers ? inputs : nullptr;
         std::vector<float> zerosLeft(kFrames, 0.0f), zerosRight(kFrames, 0.0f);
         withSameNoise(
-            [&] {
-                EXPECT_EQ(subject.process(kFrames, &in, c.inputCount, &out, 1), kResultOk);
-            },
+            [&] { EXPECT_EQ(subject.process(kFrames, &in, c.inputCount, &out, 1), kResultOk); },
             [&] { twin.processStereo(zerosLeft, zerosRight); });
         EXPECT_TRUE(sameBits(left, zerosLeft));
         EXPECT_TRUE(sameBits(right, zerosRight));
