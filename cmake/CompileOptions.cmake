@@ -29,6 +29,19 @@ function(vornak_target_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# A target whose code calls, through our declarations of a C++ plug-in
+# interface (VST3), into objects another program built with its own
+# declarations: a host's objects in the plug-in, a plug-in's in the host
+# library. The undefined-behaviour sanitizer's vptr check would compare those
+# objects' run-time types with our declarations' and stop at the first call,
+# though the calls are what the interface defines (its binary layout, not
+# its C++ types, is the contract); the sanitizer builds leave it out there.
+function(vornak_crosses_binary_interfaces target)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*(undefined|vptr)")
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+endfunction()
+
 if(WIN32)
   # windows.h must not define min and max macros over std::min and std::max.
   add_compile_definitions(NOMINMAX)

@@ -1,6 +1,7 @@
 #include "gui/frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/bitmap.h"
 #include "gui/draw_context.h"
@@ -206,6 +207,9 @@ void CFrame::cancelMouse() {
 
 bool CFrame::onWheel(CPoint pixel, float distance, long buttons) {
     lastMouse = pixel;
+    // A distance that is no number of notches (from a host's view call)
+    // turns nothing: no control may store a value made from it.
+    if (!std::isfinite(distance)) return false;
     const CPoint where = scale.toFace(pixel);
     bool taken = false;
     for (auto it = views.rbegin(); it != views.rend() && !taken; ++it) {

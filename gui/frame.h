@@ -63,6 +63,8 @@ public:
     void onMouseDown(CPoint where, long buttons);
     void onMouseMoved(CPoint where, long buttons);
     void onMouseUp(CPoint where, long buttons);
+    // The wheel turned by distance notches over where: false when no view
+    // took it, and always for a distance that is not finite.
     bool onWheel(CPoint where, float distance, long buttons);
     // The mouse went elsewhere mid-drag (capture lost): the drag ends.
     void cancelMouse();

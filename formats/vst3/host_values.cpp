@@ -39,11 +39,11 @@ int typeEntryOfEngineValue(int index, float engineValue) {
 }
 
 double hostValueOf(int index, float engineValue) {
-    if (!isTypeParameter(index)) return engineValue;
+    if (!isTypeParameter(index)) return limitedUnit(engineValue);
     return typeEntryOfEngineValue(index, engineValue) / (double)(typeEntryCount(index) - 1);
 }
 
 float engineValueOf(int index, double hostValue) {
-    if (!isTypeParameter(index)) return (float)hostValue;
+    if (!isTypeParameter(index)) return (float)limitedUnit(hostValue);
     return menuValueOf(typeEntryOfHostValue(index, hostValue));
 }

@@ -23,7 +23,12 @@
 //
 // Engine values are turned into host values only on the way out: a program
 // or a state keeps its exact floats, and so does the engine state saved.
-// Every other parameter's host value is the engine's stored float itself.
+// Every other parameter's host value is the engine's stored float limited to
+// 0..1 (a NaN counting as 0, as the signal path reads it), and a host value
+// reaches the engine limited the same way: a host is only ever given, and
+// the engine only ever given by a host, a value in 0..1. A value outside
+// that the engine holds (a preset file's or a state's) plays as its limit,
+// so the limit is what the host is shown.
 #pragma once
 
 // Whether index is one of the two type lists.

@@ -136,6 +136,8 @@ tresult VST3_CALL PlugView::setFrame(IPlugFrame* frame) {
     void* loop = nullptr;
     if (plugFrame && plugFrame->queryInterface(kIRunLoopIid.bytes, &loop) == kResultOk)
         runLoop = static_cast<IRunLoop*>(loop);
+    // A new frame while attached: the refresh moves to its run loop.
+    if (view->isOpen()) startIdling();
 #endif
     return kResultOk;
 }

@@ -1,6 +1,7 @@
 // One process call: the host's parameter changes at their sample offsets,
 // the block through the engine, and the changes the host must hear of.
 #include <cmath>
+#include <cstring>
 
 #include "formats/vst3/host_values.h"
 #include "formats/vst3/vst3_effect.h"
@@ -18,6 +19,18 @@ int8_t dataByte(double value) {
     if (!(value > 0.0)) return 0;
     if (value >= 1.0) return 127;
     return (int8_t)std::lround(value * 127.0);
+}
+
+// Clears the channels an output bus has of the first two and flags them
+// silent.
+void writeSilence(AudioBusBuffers& bus, float* const channels[2], int32_t frames) {
+    uint64 silent = 0;
+    for (int c = 0; c < 2; ++c) {
+        if (!channels[c]) continue;
+        std::memset(channels[c], 0, (size_t)frames * sizeof(float));
+        silent |= (uint64)1 << c;
+    }
+    bus.silenceFlags = silent;
 }
 
 }  // namespace
@@ -88,26 +101,41 @@ tresult VST3_CALL Vst3Effect::process(ProcessData& data) {
         if (isMidiInputId(changes[i].id, controller)) queueMidiInput(changes[i], controller);
     }
 
-    const bool haveAudio = frames > 0 && data.numInputs > 0 && data.numOutputs > 0 && data.inputs &&
-                           data.outputs && data.inputs[0].numChannels >= 2 &&
-                           data.outputs[0].numChannels >= 2 && data.inputs[0].channelBuffers32 &&
-                           data.outputs[0].channelBuffers32;
-    float* in[2] = {nullptr, nullptr};
+    // The output is written in every call. Without a usable input (an
+    // inactive input bus: no bus, or a bus of no channels) the engine plays
+    // silence, so its tail goes on; an output the engine cannot play into
+    // (fewer than two channels) is cleared and flagged silent.
+    AudioBusBuffers* outBus = frames > 0 && data.numOutputs > 0 ? data.outputs : nullptr;
     float* out[2] = {nullptr, nullptr};
-    if (haveAudio) {
-        in[0] = data.inputs[0].channelBuffers32[0];
-        in[1] = data.inputs[0].channelBuffers32[1];
-        out[0] = data.outputs[0].channelBuffers32[0];
-        out[1] = data.outputs[0].channelBuffers32[1];
-        data.outputs[0].silenceFlags = 0;
+    if (outBus && outBus->channelBuffers32) {
+        const int32 channels = outBus->numChannels < 2 ? outBus->numChannels : 2;
+        for (int32 c = 0; c < channels; ++c) out[c] = outBus->channelBuffers32[c];
     }
-    const bool runAudio = haveAudio && in[0] && in[1] && out[0] && out[1];
+    const bool runAudio = out[0] && out[1];
+    if (outBus && !runAudio) writeSilence(*outBus, out, frames);
+    const float* in[2] = {nullptr, nullptr};
+    if (runAudio) {
+        outBus->silenceFlags = 0;
+        const AudioBusBuffers* inBus = data.numInputs > 0 ? data.inputs : nullptr;
+        if (inBus && inBus->numChannels >= 2 && inBus->channelBuffers32) {
+            in[0] = inBus->channelBuffers32[0];
+            in[1] = inBus->channelBuffers32[1];
+        }
+    }
+    const bool silentInput = !in[0] || !in[1];
 
-    // The block in pieces between the offsets of parameter changes.
+    // The block in pieces between the offsets of parameter changes; silent
+    // input is a cleared output played in place.
     int32_t position = 0;
     auto runUntil = [&](int32_t end) {
         if (!runAudio || end <= position) return;
-        const float* pieceIn[2] = {in[0] + position, in[1] + position};
+        const size_t bytes = (size_t)(end - position) * sizeof(float);
+        if (silentInput) {
+            std::memset(out[0] + position, 0, bytes);
+            std::memset(out[1] + position, 0, bytes);
+        }
+        const float* pieceIn[2] = {(silentInput ? out[0] : in[0]) + position,
+                                   (silentInput ? out[1] : in[1]) + position};
         float* pieceOut[2] = {out[0] + position, out[1] + position};
         insideBlock.store(true, std::memory_order_relaxed);
         effectEngine.process(pieceIn, pieceOut, end - position);

@@ -1,7 +1,10 @@
 // Lifetime, interfaces, buses and the saved state of the VST3 face.
 #include "formats/vst3/vst3_effect.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -16,6 +19,30 @@ constexpr uint32_t kAllParameters = (1u << kParamCount) - 1;
 constexpr uint32_t kProgramBit = 1u << kParamCount;
 // A state longer than this is no state of ours (today's is kEngineStateSize).
 constexpr size_t kMaxStateSize = 1u << 20;
+
+// A value of a state that is not finite reads as the limit the signal path
+// plays it as (NaN and -inf as 0, +inf as 1): it is never stored, so no
+// host is shown it and no saved state holds it again. Finite values stay
+// exactly as saved.
+float finiteStateValue(float value) {
+    if (std::isnan(value)) return 0.0f;
+    if (std::isinf(value)) return value > 0.0f ? 1.0f : 0.0f;
+    return value;
+}
+
+// The state of data as this engine takes it, with every value finite: decoded
+// into an engine of its own (which only this thread sees), its non-finite
+// values limited, encoded again. False when the engine refuses the state.
+bool finiteStateOf(const uint8_t* data, size_t size, uint8_t (&finite)[kEngineStateSize]) {
+    const auto scratch = std::make_unique<Engine>();
+    if (decodeEngineState(*scratch, data, size) != EngineStateResult::applied) return false;
+    for (int p = 0; p < kProgramCount; ++p) {
+        ProgramRecord& program = scratch->program(p);
+        for (int i = 0; i < kParamCount; ++i)
+            program.setValue(i, finiteStateValue(program.value(i)));
+    }
+    return encodeEngineState(*scratch, finite) == kEngineStateSize;
+}
 
 }  // namespace
 
@@ -110,9 +137,18 @@ tresult VST3_CALL Vst3Effect::activateBus(MediaType type, BusDirection dir, int3
 }
 
 tresult VST3_CALL Vst3Effect::setActive(TBool state) {
-    // Like a VST 2.4 host's resume: the engine goes on where it was; a
-    // newly built engine starts clean.
-    (void)state;
+    // An activation with a new processing setup starts from silence
+    // (nothing of the last playback rings on), as a CLAP activation, which
+    // carries its setup, does; a newly built engine already is clear, so its
+    // first blocks are the VST 2.4 build's. An activation with no new setup
+    // goes on where the engine was, as the VST 2.4 face's resume does: hosts
+    // that deactivate and activate around an export (Ardour) then render
+    // what the VST 2.4 build renders. A second activation without a
+    // deactivation changes nothing.
+    const bool activate = state != 0;
+    if (activate && !active && newSetup) effectEngine.reset();
+    if (activate) newSetup = false;
+    active = activate;
     return kResultOk;
 }
 
@@ -136,6 +172,7 @@ tresult VST3_CALL Vst3Effect::canProcessSampleSize(int32 symbolicSampleSize) {
 tresult VST3_CALL Vst3Effect::setupProcessing(ProcessSetup& setup) {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
     effectEngine.setSampleRate((float)setup.sampleRate);
+    newSetup = true;
     return kResultOk;
 }
 
@@ -167,7 +204,9 @@ tresult Vst3Effect::applyStateFrom(IBStream* state) {
         if (got > (int32)sizeof chunk) got = (int32)sizeof chunk;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (decodeEngineState(effectEngine, bytes.data(), bytes.size()) != EngineStateResult::applied)
+    uint8_t finite[kEngineStateSize];
+    if (!finiteStateOf(bytes.data(), bytes.size(), finite) ||
+        decodeEngineState(effectEngine, finite, sizeof finite) != EngineStateResult::applied)
         return kResultFalse;
     unreported.fetch_or(kAllParameters | kProgramBit);
     return kResultOk;
@@ -193,15 +232,32 @@ tresult Vst3Effect::getControllerBlob(IBStream* state) {
 
 // --- News from the engine.
 
+// Sequentially consistent: a teller that still read the old sink counted
+// itself in before setViewListener's store, so setViewListener's wait
+// sees it; one that counted itself in later reads the new sink.
+template <typename Call>
+void Vst3Effect::tellView(Call call) {
+    viewTellers.fetch_add(1, std::memory_order_seq_cst);
+    if (EngineListener* view = viewListener.load(std::memory_order_seq_cst)) call(*view);
+    viewTellers.fetch_sub(1, std::memory_order_release);
+}
+
+void Vst3Effect::setViewListener(EngineListener* listener) {
+    viewListener.store(listener, std::memory_order_seq_cst);
+    // A teller inside only stores a control value and raises dirty flags:
+    // the wait is a few instructions long.
+    while (viewTellers.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+}
+
 void Vst3Effect::parameterStored(int index, float) {
     if (insideBlock.load(std::memory_order_relaxed) && index >= 0 && index < kParamCount)
         unreported.fetch_or(1u << index, std::memory_order_relaxed);
-    if (EngineListener* view = viewListener.load()) view->parameterStored(index, 0.0f);
+    tellView([index](EngineListener& view) { view.parameterStored(index, 0.0f); });
 }
 
 void Vst3Effect::programChangedByMidi() {
     unreported.fetch_or(kProgramBit, std::memory_order_relaxed);
-    if (EngineListener* view = viewListener.load()) view->programChangedByMidi();
+    tellView([](EngineListener& view) { view.programChangedByMidi(); });
 }
 
 void Vst3Effect::valuesChangedByEditor() {

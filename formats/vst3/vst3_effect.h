@@ -136,7 +136,9 @@ public:
     Engine& engine() { return effectEngine; }
     vst3::IComponentHandler* componentHandler() const { return handler; }
     // The editor view's parameter sink while it is open (null: none).
-    void setViewListener(EngineListener* listener) { viewListener.store(listener); }
+    // User-interface thread; returns once no thread is still telling the
+    // sink it replaces, which may then be deleted.
+    void setViewListener(EngineListener* listener);
     // An edit made in the editor that the host must learn of as a whole
     // (a program selected, a preset file loaded).
     void valuesChangedByEditor();
@@ -171,12 +173,23 @@ private:
     std::atomic<int32_t> references{1};
     Engine effectEngine;
     vst3::IComponentHandler* handler = nullptr;
+    // The engine's news reach the view from any thread (the audio thread's
+    // automation and MIDI too): a teller counts itself in before it reads
+    // viewListener and out when its call is done, so setViewListener can
+    // wait for the tellers of the old sink without a lock on their side.
     std::atomic<EngineListener*> viewListener{nullptr};
+    std::atomic<int32_t> viewTellers{0};
+    template <typename Call>
+    void tellView(Call call);
     // Bits 0..11: parameters the host does not know yet; bit 12: the program.
     std::atomic<uint32_t> unreported{0};
     // True while the engine runs a block (its MIDI changes are news to the host).
     std::atomic<bool> insideBlock{false};
     bool processing = false;
+    // Between setActive(true) and setActive(false), and a setupProcessing
+    // since the last activation (user-interface thread).
+    bool active = false;
+    bool newSetup = false;
 
     static constexpr int kMaxChanges = 1024;
     Change changes[kMaxChanges];

@@ -229,4 +229,20 @@ TEST(KnobDragging, WheelStepsATenthOfTheRange) {
     EXPECT_FALSE(f.window().wheel(CPoint(5, 5), 1.0f));  // not over the knob
 }
 
+// A distance that is no number (a host's view call can hand any float)
+// turns nothing and starts no gesture; a huge finite one stops at the end.
+TEST(KnobDragging, WheelOfNoFiniteDistanceChangesNothing) {
+    for (float distance : {NAN, INFINITY, -INFINITY}) {
+        DragFixture f;
+        const size_t requests = f.editor->calls.size();
+        EXPECT_FALSE(f.window().wheel(f.centre(), distance)) << distance;
+        EXPECT_EQ(f.knob->getValue(), 0.2f) << distance;
+        EXPECT_TRUE(f.listener.changes.empty()) << distance;
+        EXPECT_EQ(f.editor->calls.size(), requests) << distance;
+    }
+    DragFixture f;
+    EXPECT_TRUE(f.window().wheel(f.centre(), -1e30f));
+    EXPECT_EQ(f.knob->getValue(), 0.0f);
+}
+
 }  // namespace

@@ -7,6 +7,9 @@ endif()
 
 vornak_test_suite(vornak_vst3_tests
   SOURCES
+    formats/vst3/host_value_limits_test.cpp
+    formats/vst3/outputs_and_activation_test.cpp
+    formats/vst3/view_listener_test.cpp
     formats/vst3/vst3_effect_test.cpp
   LIBRARIES vornak_vst3_face vornak_host)
 

@@ -5,13 +5,15 @@
 // the face the VST 2.4 editor draws, and turns the Cutoff knob with
 // pointer events, which must reach the host's component handler as one
 // begin / perform... / end; a content scale of 2 while open rebuilds the
-// window at 1556 x 334 and asks the host's frame for that size. Exit code 0
-// when all of it worked.
+// window at 1556 x 334 and asks the host's frame for that size; the wheel
+// over a knob, and a new frame while attached. Exit code 0 when all of it
+// worked.
 //
 //   vornak_x11_plug_view_test <artefact directory>
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -158,6 +160,33 @@ int main(int argc, char** argv) {
               ends == 1 && performs >= 1,
           "the drag reached the component handler as begin, perform..., end (" +
               std::to_string(calls.size()) + " calls)");
+
+    // The host's wheel over the knob: a turn of one notch moves it; a
+    // distance that is no number moves nothing and tells the host nothing.
+    sendPointerEvent(display, child, MotionNotify, 187, 44, 0, 0);
+    frame.run(100);
+    for (float distance : {NAN, INFINITY, -INFINITY}) {
+        instance.handler().calls.clear();
+        const float held = instance.parameter(1);
+        check(view->onWheel(distance) == kResultFalse && instance.parameter(1) == held &&
+                  instance.handler().calls.empty(),
+              "a wheel distance of " + std::to_string(distance) + " changes nothing");
+    }
+    const float unturned = instance.parameter(1);
+    check(view->onWheel(-1.0f) == kResultTrue && instance.parameter(1) < unturned &&
+              !instance.handler().calls.empty(),
+          "a wheel distance of -1 turns the knob under the pointer down");
+
+    // A new frame while attached: the refresh moves to its run loop.
+    TestFrame other;
+    view->setFrame(&other);
+    check(!frame.eventHandler && !frame.timer && other.eventHandler && other.descriptor >= 0 &&
+              other.timer && other.interval > 0,
+          "a new frame while attached: its run loop refreshes the editor, the old one's no more");
+    other.run(100);
+    view->setFrame(&frame);
+    check(frame.eventHandler && frame.timer && !other.eventHandler && !other.timer,
+          "the first frame again: its run loop refreshes the editor");
 
     // The host's content scale while open: the editor's window is rebuilt
     // at the scaled size in the same parent, the host's frame is asked for
