@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -117,7 +118,15 @@ bool checkState(const uint8_t* data, size_t stateSize, StateLayout& layout) {
 // The records are written and the current program selected as one step of
 // the engine's (Engine::replaceBank): a parameter change from the audio
 // thread meanwhile cannot land in a record after it was written.
-void applyState(Engine& engine, const uint8_t* data, const StateLayout& layout) {
+// A value of a state as StateValues::finite restores it.
+float finiteValue(float value) {
+    if (std::isnan(value)) return 0.0f;
+    if (std::isinf(value)) return value > 0.0f ? 1.0f : 0.0f;
+    return value;
+}
+
+void applyState(Engine& engine, const uint8_t* data, const StateLayout& layout,
+                StateValues values) {
     const size_t record = recordSize(layout.paramCount);
     engine.replaceBank([&] {
         for (int p = 0; p < kProgramCount; ++p) {
@@ -136,7 +145,7 @@ void applyState(Engine& engine, const uint8_t* data, const StateLayout& layout) 
                     (uint64_t)i < layout.paramCount
                         ? std::bit_cast<float>(get32(at + kNameFieldSize + 4 * (size_t)i))
                         : factoryBank[p].values[i];
-                program.setValue(i, value);
+                program.setValue(i, values == StateValues::finite ? finiteValue(value) : value);
             }
         }
         const uint32_t current = get32(data + layout.currentAt);
@@ -169,7 +178,8 @@ size_t encodeEngineState(const Engine& engine, std::span<uint8_t> buffer) {
     return kEngineStateSize;
 }
 
-EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t length) {
+EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t length,
+                                    StateValues values) {
     if (!data || length < sizeof kMagic || std::memcmp(data, kMagic, sizeof kMagic) != 0)
         return EngineStateResult::notOurs;
     if (length < kMajorAt + 2) return EngineStateResult::damaged;
@@ -182,6 +192,6 @@ EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t 
     if (stateSize < kSmallestState || stateSize > length) return EngineStateResult::damaged;
     StateLayout layout;
     if (!checkState(data, stateSize, layout)) return EngineStateResult::damaged;
-    applyState(engine, data, layout);
+    applyState(engine, data, layout, values);
     return EngineStateResult::applied;
 }

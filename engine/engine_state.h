@@ -82,6 +82,13 @@ enum class EngineStateResult {
 // the current program is selected, so that params follow and the listener
 // hears of every parameter; all of it as one step that changes from other
 // threads do not enter (see Threads above). Any answer but applied has changed nothing.
-// Values are restored exactly as saved, NaN and values outside 0..1
-// included; the signal path limits them (Engine::signalParam).
-EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t length);
+// With StateValues::asSaved the values are restored exactly as saved, NaN
+// and values outside 0..1 included; the signal path limits them
+// (Engine::signalParam). The plug-in formats whose hosts are shown every
+// value (VST3, CLAP, LV2) restore with StateValues::finite: a value that
+// is not finite is stored as the limit the signal path plays it as (NaN
+// and -infinity as 0, +infinity as 1), so no host is ever shown it and no
+// state saved afterwards holds it again; finite values stay as saved.
+enum class StateValues { asSaved, finite };
+EngineStateResult decodeEngineState(Engine& engine, const uint8_t* data, size_t length,
+                                    StateValues values = StateValues::asSaved);

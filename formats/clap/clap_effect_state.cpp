@@ -43,7 +43,8 @@ bool ClapEffect::loadState(const clap::InputStream* stream) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     restoringState = true;
-    const EngineStateResult result = decodeEngineState(effectEngine, bytes.data(), bytes.size());
+    const EngineStateResult result =
+        decodeEngineState(effectEngine, bytes.data(), bytes.size(), StateValues::finite);
     restoringState = false;
     if (result != EngineStateResult::applied) return false;
     // The host loaded the values itself; it reads them again.

@@ -183,7 +183,8 @@ void Lv2Effect::readControlEvents(uint32_t frames) {
                     break;
                 case Lv2Message::Kind::engineState:
                     // Neither allocates nor locks; a refused state changes nothing.
-                    decodeEngineState(effectEngine, message.state, message.stateSize);
+                    decodeEngineState(effectEngine, message.state, message.stateSize,
+                                      StateValues::finite);
                     sendState.store(true, std::memory_order_relaxed);
                     break;
                 case Lv2Message::Kind::stateRequest:
@@ -270,8 +271,8 @@ LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     const void* data = retrieve(handle, urids.engineStateKey, &size, &type, &flags);
     if (!data) return restoreFactoryPreset(retrieve, handle);
     if (type != urids.atomChunk) return LV2_STATE_ERR_BAD_TYPE;
-    if (decodeEngineState(effectEngine, static_cast<const uint8_t*>(data), size) !=
-        EngineStateResult::applied)
+    if (decodeEngineState(effectEngine, static_cast<const uint8_t*>(data), size,
+                          StateValues::finite) != EngineStateResult::applied)
         return LV2_STATE_ERR_UNKNOWN;
     presetProgram.store(-1, std::memory_order_relaxed);
     adoptPorts.store(true, std::memory_order_relaxed);

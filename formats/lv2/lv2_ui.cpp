@@ -204,7 +204,7 @@ void Lv2Ui::receive(const LV2_Atom* atom, uint32_t size) {
     const Lv2Message message = readLv2Message(atom, size, urids);
     switch (message.kind) {
         case Lv2Message::Kind::engineState:
-            decodeEngineState(model, message.state, message.stateSize);
+            decodeEngineState(model, message.state, message.stateSize, StateValues::finite);
             break;
         case Lv2Message::Kind::values:
             if (message.program >= 0 && message.program < kProgramCount &&

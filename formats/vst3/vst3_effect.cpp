@@ -1,9 +1,7 @@
 // Lifetime, interfaces, buses and the saved state of the VST3 face.
 #include "formats/vst3/vst3_effect.h"
 
-#include <cmath>
 #include <cstring>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,30 +17,6 @@ constexpr uint32_t kAllParameters = (1u << kParamCount) - 1;
 constexpr uint32_t kProgramBit = 1u << kParamCount;
 // A state longer than this is no state of ours (today's is kEngineStateSize).
 constexpr size_t kMaxStateSize = 1u << 20;
-
-// A value of a state that is not finite reads as the limit the signal path
-// plays it as (NaN and -inf as 0, +inf as 1): it is never stored, so no
-// host is shown it and no saved state holds it again. Finite values stay
-// exactly as saved.
-float finiteStateValue(float value) {
-    if (std::isnan(value)) return 0.0f;
-    if (std::isinf(value)) return value > 0.0f ? 1.0f : 0.0f;
-    return value;
-}
-
-// The state of data as this engine takes it, with every value finite: decoded
-// into an engine of its own (which only this thread sees), its non-finite
-// values limited, encoded again. False when the engine refuses the state.
-bool finiteStateOf(const uint8_t* data, size_t size, uint8_t (&finite)[kEngineStateSize]) {
-    const auto scratch = std::make_unique<Engine>();
-    if (decodeEngineState(*scratch, data, size) != EngineStateResult::applied) return false;
-    for (int p = 0; p < kProgramCount; ++p) {
-        ProgramRecord& program = scratch->program(p);
-        for (int i = 0; i < kParamCount; ++i)
-            program.setValue(i, finiteStateValue(program.value(i)));
-    }
-    return encodeEngineState(*scratch, finite) == kEngineStateSize;
-}
 
 }  // namespace
 
@@ -204,9 +178,8 @@ tresult Vst3Effect::applyStateFrom(IBStream* state) {
         if (got > (int32)sizeof chunk) got = (int32)sizeof chunk;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    uint8_t finite[kEngineStateSize];
-    if (!finiteStateOf(bytes.data(), bytes.size(), finite) ||
-        decodeEngineState(effectEngine, finite, sizeof finite) != EngineStateResult::applied)
+    if (decodeEngineState(effectEngine, bytes.data(), bytes.size(), StateValues::finite) !=
+        EngineStateResult::applied)
         return kResultFalse;
     unreported.fetch_or(kAllParameters | kProgramBit);
     return kResultOk;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -174,6 +175,31 @@ TEST(EngineState, AnEditedBankComesBackBitForBit) {
         EXPECT_EQ(std::bit_cast<uint32_t>(target->param(i)),
                   std::bit_cast<uint32_t>(source->program(57).value(i)));
     EXPECT_EQ(encode(*target), bytes);
+}
+
+// The formats whose hosts are shown every value restore non-finite values
+// as the limits the signal path plays them as, and every other value,
+// including those far outside 0..1, bit for bit as saved.
+TEST(EngineState, FiniteRestoreLimitsOnlyWhatIsNotFinite) {
+    Engine saved;
+    editBank(saved);
+    std::vector<uint8_t> bytes(kEngineStateSize);
+    ASSERT_EQ(encodeEngineState(saved, bytes), kEngineStateSize);
+    Engine restored;
+    ASSERT_EQ(decodeEngineState(restored, bytes.data(), bytes.size(), StateValues::finite),
+              EngineStateResult::applied);
+    for (int p = 0; p < kProgramCount; ++p)
+        for (int i = 0; i < kParamCount; ++i) {
+            const float was = saved.program(p).value(i);
+            const float is = restored.program(p).value(i);
+            const float expected = std::isnan(was)   ? 0.0f
+                                   : std::isinf(was) ? (was > 0.0f ? 1.0f : 0.0f)
+                                                     : was;
+            EXPECT_EQ(std::bit_cast<uint32_t>(is), std::bit_cast<uint32_t>(expected))
+                << "program " << p << " value " << i;
+        }
+    for (int i = 0; i < kParamCount; ++i) EXPECT_TRUE(std::isfinite(restored.param(i))) << i;
+    EXPECT_EQ(restored.currentProgram(), saved.currentProgram());
 }
 
 TEST(EngineState, AnEncoderNeedsRoomForTheWholeState) {

@@ -100,6 +100,17 @@ TEST_F(ClapValueRange, AStateOfStrangeValuesThenAProgramChangeShowInRange) {
         static_cast<const clap::PluginState*>(plugin->getExtension(plugin, clap::kExtState));
     ASSERT_TRUE(state->load(plugin, &stream));
     expectEverythingInRange();
+    // The state's infinities and NaN were stored as the limits the signal
+    // path plays them as; its finite values as saved.
+    for (int i = 0; i < kParamCount; ++i) {
+        SCOPED_TRACE(i);
+        const float strange = kStrangeValues[(size_t)i % std::size(kStrangeValues)];
+        const float stored = effect().engine().param(i);
+        if (std::isfinite(strange))
+            EXPECT_EQ(stored, strange);
+        else
+            EXPECT_EQ(stored, strange > 0.0f ? 1.0f : 0.0f);
+    }
 
     // The program change reports program 5's values from the audio thread.
     startStreaming();
