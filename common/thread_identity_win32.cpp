@@ -1,0 +1,7 @@
+#include "common/thread_identity.h"
+
+#include <windows.h>
+
+uint64_t callingThreadIdentity() {
+    return GetCurrentThreadId();
+}
