@@ -1,6 +1,6 @@
-#include "common/thread_identity.h"
-
 #include <windows.h>
+
+#include "common/thread_identity.h"
 
 uint64_t callingThreadIdentity() {
     return GetCurrentThreadId();
