@@ -29,9 +29,11 @@ void mixWithDrySse2(float* wetLeft, float* wetRight, const float* dryLeft, const
 
 void mixWithDryStereo(float* wetLeft, float* wetRight, const float* dryLeft, const float* dryRight,
                       int count, float mix, float dryShare) {
-    // Chosen once, at the first call (a static of the function, so no other
-    // static's initialiser can find it unset).
-    using StereoMix = void (*)(float*, float*, const float*, const float*, int, float, float);
-    static const StereoMix stereoMix = avx2PathAvailable() ? mixWithDryAvx2 : mixWithDrySse2;
-    stereoMix(wetLeft, wetRight, dryLeft, dryRight, count, mix, dryShare);
+    // Asked at every call, never kept in a static of the function (see
+    // vector_paths.h).
+    if (avx2PathAvailable()) {
+        mixWithDryAvx2(wetLeft, wetRight, dryLeft, dryRight, count, mix, dryShare);
+    } else {
+        mixWithDrySse2(wetLeft, wetRight, dryLeft, dryRight, count, mix, dryShare);
+    }
 }

@@ -120,11 +120,9 @@ uint32_t copyAndAddRandomUniformStereoSse2(uint32_t state, const float* inLeft,
 
 void addRandomUniformStereo(const float* inLeft, const float* inRight, float* outLeft,
                             float* outRight, int count, float lo, float hi) {
-    // Chosen once, at the first call (a static of the function, so no other
-    // static's initialiser can find it unset).
-    using StereoNoise =
-        uint32_t (*)(uint32_t, const float*, const float*, float*, float*, int, float, float);
-    static const StereoNoise stereoNoise =
+    // The path is asked at every call, never kept in a static of the
+    // function (see vector_paths.h).
+    const auto stereoNoise =
         avx2PathAvailable() ? addRandomUniformStereoAvx2 : addRandomUniformStereoSse2;
     uint32_t state = generatorState.load(std::memory_order_relaxed);
     state = stereoNoise(state, inLeft, inRight, outLeft, outRight, count, lo, hi);
@@ -134,9 +132,7 @@ void addRandomUniformStereo(const float* inLeft, const float* inRight, float* ou
 void copyAndAddRandomUniformStereo(const float* inLeft, const float* inRight, float* copyLeft,
                                    float* copyRight, float* outLeft, float* outRight, int count,
                                    float lo, float hi) {
-    using CopyingStereoNoise = uint32_t (*)(uint32_t, const float*, const float*, float*, float*,
-                                            float*, float*, int, float, float);
-    static const CopyingStereoNoise stereoNoise =
+    const auto stereoNoise =
         avx2PathAvailable() ? copyAndAddRandomUniformStereoAvx2 : copyAndAddRandomUniformStereoSse2;
     uint32_t state = generatorState.load(std::memory_order_relaxed);
     state =

@@ -132,7 +132,7 @@ void ClapEffect::onMainThread() {
 }
 
 bool ClapEffect::isAudioSideThread() const {
-    return audioSideThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    return audioSideThread.load(std::memory_order_relaxed) == callingThreadIdentity();
 }
 
 void ClapEffect::parameterStored(int index, float value) {

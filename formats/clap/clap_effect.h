@@ -31,8 +31,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
+#include "common/thread_identity.h"
 #include "engine/engine.h"
 #include "formats/clap/interface/clap_extensions.h"
 #include "formats/clap/interface/clap_presets.h"
@@ -120,7 +120,8 @@ private:
 
     // The audio side (a process or flush call) in progress: its thread, the
     // host's output list and the time reported for the plug-in's own changes.
-    std::atomic<std::thread::id> audioSideThread{};
+    // The thread is its callingThreadIdentity(), 0 for none.
+    std::atomic<uint64_t> audioSideThread{0};
     const clap::OutputEvents* currentOut = nullptr;
     uint32_t currentTime = 0;
     bool applyingHostValue = false;

@@ -78,7 +78,7 @@ void ClapEffect::reportQueued(const clap::OutputEvents* out) {
 
 int32_t ClapEffect::process(const clap::Process* process) {
     if (!process || !active) return clap::kProcessError;
-    audioSideThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    audioSideThread.store(callingThreadIdentity(), std::memory_order_relaxed);
     currentOut = process->outEvents;
     currentTime = 0;
     reportQueued(currentOut);
@@ -118,12 +118,12 @@ int32_t ClapEffect::process(const clap::Process* process) {
     run(position, frames);
 
     currentOut = nullptr;
-    audioSideThread.store(std::thread::id(), std::memory_order_relaxed);
+    audioSideThread.store(0, std::memory_order_relaxed);
     return audible ? clap::kProcessContinue : clap::kProcessError;
 }
 
 void ClapEffect::flush(const clap::InputEvents* in, const clap::OutputEvents* out) {
-    audioSideThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    audioSideThread.store(callingThreadIdentity(), std::memory_order_relaxed);
     currentOut = out;
     currentTime = 0;
     const uint32_t count = eventCount(in);
@@ -134,7 +134,7 @@ void ClapEffect::flush(const clap::InputEvents* in, const clap::OutputEvents* ou
     }
     reportQueued(out);
     currentOut = nullptr;
-    audioSideThread.store(std::thread::id(), std::memory_order_relaxed);
+    audioSideThread.store(0, std::memory_order_relaxed);
 }
 
 bool ClapEffect::parameterValue(clap::Id id, double* value) const {

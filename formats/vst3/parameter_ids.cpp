@@ -15,8 +15,14 @@ struct MidiInputs {
     }
 };
 
+// Built when the module loads, not at the first call: a function's static
+// with a constructor is guarded by the threads library, whose copy in the
+// Windows module takes a thread-local slot that unloading never returns.
+// (No other static's constructor asks for it; the controller table it reads
+// is constant.)
+const MidiInputs inputs;
+
 const MidiInputs& midiInputs() {
-    static const MidiInputs inputs;
     return inputs;
 }
 

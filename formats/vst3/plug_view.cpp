@@ -23,10 +23,13 @@ constexpr TimerInterval kRefreshMilliseconds = 30;
 
 #ifdef _WIN32
 // Thread timers carry no pointer of ours: each view is found by its id.
+// At namespace scope, built when the module loads: a function's static with
+// a constructor is guarded by the threads library, which keeps a
+// thread-local slot per load of the DLL.
 std::mutex timerLock;
+std::map<UINT_PTR, PlugView*> viewsByTimer;
 std::map<UINT_PTR, PlugView*>& timerViews() {
-    static std::map<UINT_PTR, PlugView*> views;
-    return views;
+    return viewsByTimer;
 }
 void CALLBACK refreshTimer(HWND, UINT, UINT_PTR id, DWORD) {
     PlugView* target = nullptr;

@@ -49,3 +49,27 @@ if(TARGET vornak_clap)
   vornak_binary_path_definition(vornak_clap_integration_tests VORNAK_PLUGIN_PATH vornak)
   vornak_binary_path_definition(vornak_clap_integration_tests VORNAK_CLAP_PATH vornak_clap)
 endif()
+
+# Every plug-in binary loaded, used and unloaded round after round in one
+# process (the Windows DLLs under wine). In a folder of its own: the VST3
+# DLL is placed beside the program under its file name, vornak.vst3, which
+# other programs' folders hold as the bundle.
+if(TARGET vornak_vst3 AND TARGET vornak_clap AND TARGET vornak_lv2 AND TARGET vornak_lv2_ui)
+  vornak_test_suite(vornak_reload_tests
+    SOURCES integration/repeated_loads_test.cpp
+    LIBRARIES vornak_host vornak_lv2_common)
+  set_target_properties(vornak_reload_tests PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/reload)
+  vornak_binary_path_definition(vornak_reload_tests VORNAK_PLUGIN_PATH vornak)
+  vornak_binary_path_definition(vornak_reload_tests VORNAK_CLAP_PATH vornak_clap)
+  vornak_binary_path_definition(vornak_reload_tests VORNAK_LV2_DSP_PATH vornak_lv2)
+  vornak_binary_path_definition(vornak_reload_tests VORNAK_LV2_UI_PATH vornak_lv2_ui)
+  vornak_binary_path_definition(vornak_reload_tests VORNAK_VST3_BINARY_PATH vornak_vst3)
+  if(WIN32)
+    target_compile_definitions(vornak_reload_tests PRIVATE
+      VORNAK_VST3_PATH="$<TARGET_FILE_NAME:vornak_vst3>")
+  else()
+    target_compile_definitions(vornak_reload_tests PRIVATE
+      VORNAK_VST3_PATH="${VORNAK_VST3_BUNDLE}")
+  endif()
+endif()
