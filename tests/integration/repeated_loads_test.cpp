@@ -21,6 +21,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 #endif
 
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +89,43 @@ bool stillLoaded(const char* path) {
     void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
+#endif
+}
+
+#ifndef _WIN32
+// The paths of the objects mapped into the process.
+std::set<std::string> loadedObjects() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
+#endif
+
+// A host's process has the system's libraries loaded long before it loads
+// a plug-in (X11, D-Bus, ...), so unloading the plug-in leaves them in
+// place. Here nothing else holds them: each round would load and unload
+// them anew, and glibc keeps about 1.3 kB of its own for every fresh load
+// of a library, which is not the plug-in's. So the libraries the binary
+// brings with it are loaded once and kept, as in a host; the binary itself
+// still comes and goes each round.
+void keepLibrariesTheBinaryNeeds(const char* path) {
+#ifndef _WIN32
+    const std::set<std::string> before = loadedObjects();
+    void* binary = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!binary) return;
+    for (const std::string& object : loadedObjects())
+        if (!before.count(object) && object.find(path) == std::string::npos &&
+            std::string(path).find(object) == std::string::npos)
+            dlopen(object.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the whole run
+    dlclose(binary);
+#else
+    (void)path;  // the system DLLs a plug-in uses stay loaded in every process
 #endif
 }
 
@@ -254,6 +293,7 @@ class RepeatedLoads : public testing::TestWithParam<Binary> {};
 
 TEST_P(RepeatedLoads, EveryRoundGivesBackWhatItTook) {
     const Binary& binary = GetParam();
+    keepLibrariesTheBinaryNeeds(binary.mapped);
     int round = 0;
     for (; round < kWarmUpRounds; ++round) ASSERT_EQ(binary.round(binary.path, round), "");
     const int rounds = roundsToRun();
