@@ -13,35 +13,14 @@
 
 namespace {
 
-enum class Kind { filterType, distortionType, onOff, cutoff, resonance, percent, number };
-
-Kind kindOf(int index) {
-    switch (index) {
-        case kParamFiltType:
-            return Kind::filterType;
-        case kParamDistType:
-            return Kind::distortionType;
-        case kParamDistRout:
-        case kParamBypass:
-            return Kind::onOff;
-        case kParamCutoff:
-            return Kind::cutoff;
-        case kParamReso:
-            return Kind::resonance;
-        case kParamDrive:
-        case kParamMix:
-            return Kind::percent;
-        default:
-            return Kind::number;
-    }
-}
+using Kind = ReadingKind;
 
 bool isParameter(int index) {
     return index >= 0 && index < kParamCount;
 }
 
 int entryCount(int index) {
-    switch (kindOf(index)) {
+    switch (readingKindOf(index)) {
         case Kind::filterType:
             return kFilterTypeCount;
         case Kind::distortionType:
@@ -132,7 +111,7 @@ void formatReso(float value, char* text) {
 
 const char* readingUnit(int index) {
     if (!isParameter(index)) return "";
-    switch (kindOf(index)) {
+    switch (readingKindOf(index)) {
         case Kind::cutoff:
             return "Hz";
         case Kind::percent:
@@ -144,14 +123,15 @@ const char* readingUnit(int index) {
 
 const char* typeEntryName(int index, int entry) {
     if (!isParameter(index) || entry < 0 || entry >= entryCount(index)) return nullptr;
-    return kindOf(index) == Kind::filterType ? filterTypeNames[entry] : distortionTypeNames[entry];
+    return readingKindOf(index) == Kind::filterType ? filterTypeNames[entry]
+                                                    : distortionTypeNames[entry];
 }
 
 void readingNumber(int index, double value, char* text, size_t size) {
     if (size == 0) return;
     text[0] = 0;
     if (!isParameter(index)) return;
-    switch (kindOf(index)) {
+    switch (readingKindOf(index)) {
         case Kind::filterType:
         case Kind::distortionType: {
             const int last = entryCount(index) - 1;
@@ -192,7 +172,7 @@ bool readingFromText(int index, const char* text, double& value) {
     if (!text || !isParameter(index)) return false;
     const std::string wanted = trimmedLower(text);
     double number = 0.0;
-    switch (kindOf(index)) {
+    switch (readingKindOf(index)) {
         case Kind::filterType:
         case Kind::distortionType:
             return entryFromName(index, wanted, value);
@@ -227,4 +207,25 @@ bool readingFromText(int index, const char* text, double& value) {
             return true;
     }
     return false;
+}
+
+ReadingKind readingKindOf(int index) {
+    switch (index) {
+        case kParamFiltType:
+            return ReadingKind::filterType;
+        case kParamDistType:
+            return ReadingKind::distortionType;
+        case kParamDistRout:
+        case kParamBypass:
+            return ReadingKind::onOff;
+        case kParamCutoff:
+            return ReadingKind::cutoff;
+        case kParamReso:
+            return ReadingKind::resonance;
+        case kParamDrive:
+        case kParamMix:
+            return ReadingKind::percent;
+        default:
+            return ReadingKind::number;
+    }
 }

@@ -14,6 +14,11 @@
 
 #include <cstddef>
 
+// What kind of reading a parameter has (an index outside the parameters
+// reads as a plain number).
+enum class ReadingKind { filterType, distortionType, onOff, cutoff, resonance, percent, number };
+ReadingKind readingKindOf(int index);
+
 // The room every text here needs, the editor's display size too.
 constexpr size_t kReadingTextSize = 256;
 

@@ -13,27 +13,10 @@ namespace clapface {
 
 namespace {
 
-enum class Kind { filterType, distortionType, onOff, cutoff, reso, percent, unused };
+using Kind = ReadingKind;
 
 Kind kindOf(clap::Id id) {
-    switch (id) {
-        case kParamFiltType:
-            return Kind::filterType;
-        case kParamDistType:
-            return Kind::distortionType;
-        case kParamDistRout:
-        case kParamBypass:
-            return Kind::onOff;
-        case kParamCutoff:
-            return Kind::cutoff;
-        case kParamReso:
-            return Kind::reso;
-        case kParamDrive:
-        case kParamMix:
-            return Kind::percent;
-        default:
-            return Kind::unused;
-    }
+    return readingKindOf(id < (clap::Id)kParamCount ? (int)id : -1);
 }
 
 double maximumOf(clap::Id id) {
@@ -99,7 +82,7 @@ bool parameterInfo(uint32_t index, clap::ParamInfo& info) {
     info.id = index;
     info.cookie = nullptr;
     const Kind kind = kindOf(index);
-    if (kind == Kind::unused) {
+    if (kind == Kind::number) {
         info.flags = clap::kParamIsHidden;
     } else {
         info.flags = clap::kParamIsAutomatable;
