@@ -159,28 +159,33 @@ bool decodeBank(Engine& engine, const uint8_t* data, size_t length) {
     if (!headerMatches(data, length)) return false;
     int32_t programCount = fits(kCountAt, 4, length) ? getInt(data + kCountAt) : 0;
     int programs = (int)std::clamp<int32_t>(programCount, 0, kProgramCount);
-    // A chunk's length depends on its own count, so the walk is sequential;
-    // positions are 64-bit, so no count can wrap them.
-    uint64_t p = kBankProgramsAt;
-    for (int i = 0; i < programs; ++i) {
-        if (!fits(p, kValuesAt, length)) break;  // count and name wholly present
-        const uint8_t* chunk = data + p;
-        int32_t count = getInt(chunk + kCountAt);
-        ProgramRecord& program = engine.program(i);
-        char name[kProgramNameSize];
-        nameFromField(name, chunk + kNameAt);
-        program.name.set(name);
-        int stored = (int)std::clamp<int32_t>(count, 0, kParamCount);
-        for (int k = 0; k < stored; ++k) {
-            size_t at = kValuesAt + 4 * (size_t)k;
-            if (!fits(p + at, 4, length)) break;
-            program.setValue(k, getFloat(chunk + at));
+    // The records and the selection of program 0 are one step (replaceBank):
+    // a parameter the audio thread automates meanwhile cannot land in a
+    // record after it was written.
+    engine.replaceBank([&] {
+        // A chunk's length depends on its own count, so the walk is sequential;
+        // positions are 64-bit, so no count can wrap them.
+        uint64_t p = kBankProgramsAt;
+        for (int i = 0; i < programs; ++i) {
+            if (!fits(p, kValuesAt, length)) break;  // count and name wholly present
+            const uint8_t* chunk = data + p;
+            int32_t count = getInt(chunk + kCountAt);
+            ProgramRecord& program = engine.program(i);
+            char name[kProgramNameSize];
+            nameFromField(name, chunk + kNameAt);
+            program.name.set(name);
+            int stored = (int)std::clamp<int32_t>(count, 0, kParamCount);
+            for (int k = 0; k < stored; ++k) {
+                size_t at = kValuesAt + 4 * (size_t)k;
+                if (!fits(p + at, 4, length)) break;
+                program.setValue(k, getFloat(chunk + at));
+            }
+            // A negative count would put the next chunk inside this one: the
+            // chunks after it cannot be found.
+            if (count < 0) break;
+            p += kValuesAt + 4 * (uint64_t)count;
         }
-        // A negative count would put the next chunk inside this one: the
-        // chunks after it cannot be found.
-        if (count < 0) break;
-        p += kValuesAt + 4 * (uint64_t)count;
-    }
-    engine.selectProgram(0);
+        return 0;
+    });
     return true;
 }

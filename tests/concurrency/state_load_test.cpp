@@ -1,4 +1,4 @@
-// A state loaded on the user-interface thread while the audio thread
+// A state (or a bank file) loaded on the user-interface thread while the audio thread
 // automates Cutoff (both legal at once): the bank afterwards is the state
 // loaded, byte for byte, apart from what an automation step made after the
 // load did to the program then current. Two states with different current
@@ -19,6 +19,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_state.h"
+#include "engine/preset_codec.h"
 
 namespace {
 
@@ -141,6 +142,63 @@ TEST(StateLoad, ALoadedStateIsExactlyTheStateSavedWhileCutoffIsAutomated) {
     // Most loads race the automation; the count says how many were
     // followed by a step that counts as after them.
     RecordProperty("automatedAfterLoad", changedAfterLoad);
+}
+
+// A bank file loaded while Cutoff is automated: loading it selects program
+// 0, so the program current before it (5 here) must come out of the load
+// with the bank's values, not with an automated Cutoff written into it
+// between the records and the selection.
+TEST(StateLoad, ALoadedBankIsExactlyTheBankWhileCutoffIsAutomated) {
+    constexpr int kBefore = 5;
+    std::vector<uint8_t> bank(kBankFileSize);
+    {
+        Engine source;
+        for (int p = 0; p < kProgramCount; ++p)
+            for (int i = 0; i < kParamCount; ++i)
+                source.program(p).setValue(i, 0.5f + (float)(p * kParamCount + i) / 100000.0f);
+        ASSERT_EQ(encodeBank(source, bank), kBankFileSize);
+    }
+    const float bankCutoff = 0.5f + (float)(kBefore * kParamCount + kParamCutoff) / 100000.0f;
+    Engine engine;
+    Pause pause;
+    std::atomic<uint32_t> steps{0};  // so that each load starts with the automation running
+    struct Join {
+        Pause& pause;
+        std::thread& thread;
+        ~Join() {
+            pause.asked.store(false);
+            pause.finished.store(true);
+            thread.join();
+        }
+    };
+    std::thread automation([&] {
+        uint32_t step = 0;
+        while (!pause.finished.load()) {
+            if (pause.asked.load()) {
+                pause.held.store(true);
+                while (pause.asked.load()) std::this_thread::yield();
+                pause.held.store(false);
+                continue;
+            }
+            engine.setParameter(kParamCutoff,
+                                kFirstAutomated + (float)(step++ % 1000) / 10000000.0f);
+            steps.fetch_add(1);
+        }
+    });
+    Join join{pause, automation};
+
+    for (int load = 0; load < kLoads; ++load) {
+        engine.selectProgram(kBefore);
+        const uint32_t stepsBefore = steps.load();
+        while (steps.load() - stepsBefore < 2) std::this_thread::yield();
+        ASSERT_TRUE(decodeBank(engine, bank.data(), bank.size()));
+        pause.asked.store(true);
+        while (!pause.held.load()) std::this_thread::yield();
+        const float cutoff = engine.program(kBefore).value(kParamCutoff);
+        pause.asked.store(false);
+        ASSERT_EQ(engine.currentProgram(), 0) << "load " << load;
+        ASSERT_EQ(cutoff, bankCutoff) << "load " << load;
+    }
 }
 
 }  // namespace
