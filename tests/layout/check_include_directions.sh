@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$1
 table=${2:-$(dirname "$0")/include_directions.txt}
-productFolders=(dsp engine common resources gui editor formats host)
+productFolders=(dsp engine common resources gui editor formats host apps)
 
 declare -A allowed=()
 while read -r folder rest; do

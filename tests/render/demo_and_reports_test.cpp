@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/render/file_names.h"
+#include "apps/render/file_names.h"
 #include "tests/render/render_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/menu_values.h"
 #include "engine/parameter_readings.h"
 #include "engine/parameter_table.h"
-#include "host/render/program_groups.h"
-#include "host/render/vornak_parameter_text.h"
+#include "apps/render/program_groups.h"
+#include "apps/render/vornak_parameter_text.h"
 
 namespace {
 

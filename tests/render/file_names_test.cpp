@@ -1,5 +1,5 @@
 // Program names as file names and as page text.
-#include "host/render/file_names.h"
+#include "apps/render/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Standard MIDI file reading: times through the tempo map, running status,
 // skipped events, and damaged files refused without reading outside them.
-#include "host/render/midi_file.h"
+#include "apps/render/midi_file.h"
 
 #include <gtest/gtest.h>
 

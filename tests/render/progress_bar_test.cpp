@@ -1,7 +1,7 @@
 // The progress bar's drawing rules on a fake terminal with a clock the
 // test moves: nothing for quick runs or non-terminals, a few redraws a
 // second however often it is told of progress, a clean line at the end.
-#include "host/render/progress_bar.h"
+#include "apps/render/progress_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "host/render/file_paths.h"
-#include "host/render/plugin_location.h"
+#include "apps/render/file_paths.h"
+#include "apps/render/plugin_location.h"
 
 #ifdef _WIN32
 #include <process.h>

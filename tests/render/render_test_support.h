@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/audio_file.h"
+#include "apps/render/audio_file.h"
 #include "tests/render/tool_runner.h"
 
 struct Audio {

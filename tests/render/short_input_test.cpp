@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "host/render/file_paths.h"
+#include "apps/render/file_paths.h"
 #include "tests/render/render_test_support.h"
 
 #ifdef VORNAK_RENDER_HAS_SNDFILE

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "host/render/demo_signal.h"
-#include "host/render/spectrogram.h"
-#include "host/render/spectrum.h"
+#include "apps/render/demo_signal.h"
+#include "apps/render/spectrogram.h"
+#include "apps/render/spectrum.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "host/render/file_paths.h"
+#include "apps/render/file_paths.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The built-in WAV codec (the Windows build's only one) on files built
 // byte by byte: the sample formats it reads, and damaged headers.
-#include "host/render/wav_file.h"
+#include "apps/render/wav_file.h"
 
 #include <gtest/gtest.h>
 
