@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/audio_buffers.h"
 #include "apps/render/plugin_session.h"
+#include "host/audio_buffers.h"
 
 struct ScheduledMidi {
     int64_t frame = 0;  // position from the start of the render

@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "common/png_encoder.h"
 #include "apps/render/audio_file.h"
 #include "apps/render/block_renderer.h"
 #include "apps/render/demo_index_page.h"
@@ -21,6 +20,7 @@
 #include "apps/render/spectrogram.h"
 #include "apps/render/spectrum.h"
 #include "apps/render/vornak_parameter_text.h"
+#include "common/png_encoder.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/render/program_groups.h"
+#include "apps/render/vornak_parameter_text.h"
 #include "engine/menu_values.h"
 #include "engine/parameter_readings.h"
 #include "engine/parameter_table.h"
-#include "apps/render/program_groups.h"
-#include "apps/render/vornak_parameter_text.h"
 
 namespace {
 
