@@ -6,14 +6,17 @@
 # plug-in's program output port names the preset's program. Exits 77 (skipped) where Ardour or
 # python3 is not installed.
 #
-#   tests/hosts/ardour_lv2_render.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
+#   tests/hosts/ardour_lv2_render.sh <the vornak.lv2 bundle folder> <plug-in URI>
 set -euo pipefail
 source "$(dirname "$0")/ardour_session.sh"
 
-lv2Path=$(realpath "$1") uri=$2
+bundle=$(realpath "$1") uri=$2
 ardour_require
 ardour_work vornak-ardour-lv2
 ardour_home "$work"
+# An LV2_PATH entry of this run's own holding only the bundle.
+lv2Path=$work/lv2-path
+mkdir "$lv2Path" && ln -s "$bundle" "$lv2Path/vornak.lv2"
 # Ardour finds LV2 bundles through lilv, which reads LV2_PATH.
 export LV2_PATH=$lv2Path:/usr/lib/lv2
 

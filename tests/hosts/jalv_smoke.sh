@@ -6,13 +6,16 @@
 # unused parameters are not among jalv's controls. Exits 77 (skipped) where jalv or jackd is not
 # installed or the server does not start here.
 #
-#   tests/hosts/jalv_smoke.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
+#   tests/hosts/jalv_smoke.sh <the vornak.lv2 bundle folder> <plug-in URI>
 set -uo pipefail
-lv2Path=$(realpath "$1") uri=$2
+bundle=$(realpath "$1") uri=$2
 for tool in jalv jackd; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/vornak-jalv.XXXXXX")
+# jalv's LV2_PATH: a folder of this run's own holding only the bundle.
+lv2Path=$work/lv2-path
+mkdir "$lv2Path" && ln -s "$bundle" "$lv2Path/vornak.lv2"
 server=vornak-jalv-$$
 jackPid=""
 cleanup() {

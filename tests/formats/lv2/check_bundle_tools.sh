@@ -4,10 +4,14 @@
 # installed), lv2ls lists the plug-in, and lv2info shows its name, its
 # ports in order and the 100 presets. Exits 77 (skipped) without lilv-utils.
 #
-#   check_bundle_tools.sh <LV2_PATH folder holding vornak.lv2> <plug-in URI>
+#   check_bundle_tools.sh <the vornak.lv2 bundle folder> <plug-in URI>
 set -uo pipefail
-path=$(realpath "$1") uri=$2
-bundle=$path/vornak.lv2
+bundle=$(realpath "$1") uri=$2
+# An LV2_PATH entry of this run's own that holds the bundle and nothing
+# else (lilv reads every folder in an entry as a bundle).
+path=$(mktemp -d "${TMPDIR:-/tmp}/vornak-lv2-path.XXXXXX")
+trap 'rm -rf "$path"' EXIT
+ln -s "$bundle" "$path/vornak.lv2"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -22,7 +22,7 @@ if(NOT WIN32 AND TARGET vornak)
 
   # The validator and lilv's tools on the bundle.
   add_test(NAME vornak_lv2_bundle_tools
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_bundle_tools.sh ${VORNAK_LV2_PATH}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_bundle_tools.sh ${VORNAK_LV2_BUNDLE}
             ${VORNAK_LV2_URI})
   set_tests_properties(vornak_lv2_bundle_tools PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
@@ -61,11 +61,11 @@ endif()
 # vornak_host_* and vornak_daw_*, which the sanitizer run leaves out.
 if(NOT WIN32)
   add_test(NAME vornak_host_jalv_lv2
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/jalv_smoke.sh ${VORNAK_LV2_PATH}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/jalv_smoke.sh ${VORNAK_LV2_BUNDLE}
             ${VORNAK_LV2_URI})
   set_tests_properties(vornak_host_jalv_lv2 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   add_test(NAME vornak_daw_ardour_lv2
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/ardour_lv2_render.sh ${VORNAK_LV2_PATH}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/hosts/ardour_lv2_render.sh ${VORNAK_LV2_BUNDLE}
             ${VORNAK_LV2_URI})
   set_tests_properties(vornak_daw_ardour_lv2 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
