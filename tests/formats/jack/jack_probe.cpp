@@ -12,8 +12,8 @@
 //   jack_probe window ARTEFACT_DIR             the window shows the VST 2.4 face,
 //                                              then is asked to close
 //
-// Exit status 0 when the case held, 1 when not; the through case exits 3
-// when the server reported an xrun while it recorded (a client was not run
+// Exit status 0 when the case held, 1 when not; the through and MIDI cases
+// exit 3 when the server reported an xrun while they played (a client was not run
 // in time, so the recording is no evidence either way: run_jack_test.sh
 // records again).
 //
@@ -341,7 +341,13 @@ int midi(const std::string& target) {
     // channel 3, inside a later period.
     probe.midi = {{2, 0, {0xC0, 7, 0}, 2}, {6, 100, {0xB2, 74, 100}, 3}};
     sleepMilliseconds(100);
+    const int xrunsBefore = probe.xruns.load();
     probe.run(40);
+    if (probe.xruns.load() != xrunsBefore) {
+        std::printf("the server reported %d xrun(s) while the probe sent MIDI: inconclusive\n",
+                    probe.xruns.load() - xrunsBefore);
+        return 3;
+    }
     return failures ? 1 : 0;
 }
 

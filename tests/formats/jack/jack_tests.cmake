@@ -30,8 +30,8 @@ foreach(jackCase signal midi-state buffer-size damaged-state no-server window)
   set_tests_properties(vornak_jack_${jackCase} PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS jack RESOURCE_LOCK vornak_jack_clients)
 endforeach()
-# The signal case compares every period bit for bit, so a period the dummy
-# server skips for a late client (an xrun) spoils it; the probe records
-# again then, and the case runs alone so that the test run's own load does
+# The signal case compares every period bit for bit, and the MIDI case's
+# messages are lost with a period the dummy server skips for a late client
+# (an xrun): the probe tries again then, and the two cases run alone so that the test run's own load does
 # not keep the server late.
-set_tests_properties(vornak_jack_signal PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(vornak_jack_signal vornak_jack_midi-state PROPERTIES RUN_SERIAL TRUE)

@@ -119,9 +119,21 @@ signal)
     ;;
 midi-state)
     startServer
-    startProgram --no-gui --state "$state" --program 3
-    "$probe" midi "$client"
-    check $? "the probe sent a program change and controller 74"
+    # MIDI sent in a period the server skipped (an xrun) never reaches the
+    # program: the probe says so with status 3, and the program starts
+    # afresh from program 3 for another try, at most six times.
+    for attempt in 1 2 3 4 5 6; do
+        rm -f "$state"
+        startProgram --no-gui --state "$state" --program 3
+        "$probe" midi "$client"
+        status=$?
+        [ $status -eq 3 ] || break
+        echo "attempt $attempt: an xrun may have lost the MIDI"
+        kill -KILL "$programPid" 2> /dev/null
+        wait "$programPid" 2> /dev/null
+        programPid=
+    done
+    check $status "the probe sent a program change and controller 74"
     stopProgram TERM
     "$probe" state "$state" 7 100
     check $? "the saved state holds program 7 with Cutoff moved by controller 74"
