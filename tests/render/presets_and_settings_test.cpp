@@ -178,6 +178,7 @@ TEST_F(PresetsAndSettings, ParameterListShowsWhatWasSetInAlignedColumns) {
         size_t column = std::string::npos;
         bool sawReso = false, sawCutoff = false;
         for (std::string row; std::getline(rows, row);) {
+            if (!row.empty() && row.back() == '\r') row.pop_back();  // Windows text mode
             const size_t open = row.rfind('(');
             ASSERT_NE(open, std::string::npos) << row;
             if (column == std::string::npos) column = open;
