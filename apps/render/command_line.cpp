@@ -153,13 +153,17 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!value(text)) return false;
             // The value follows the last '=', so that a name may hold one.
             size_t equals = text.rfind('=');
-            double number;
-            if (equals == std::string::npos || equals == 0 ||
-                !parseDouble(text.substr(equals + 1), number) || std::fabs(number) > FLT_MAX) {
-                error = "--set wants NAME=VALUE with a number for VALUE, not '" + text + "'";
+            if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+                error = "--set wants NAME=VALUE, not '" + text + "'";
                 return false;
             }
-            line.settings.push_back({text.substr(0, equals), (float)number});
+            line.settings.push_back({text.substr(0, equals), text.substr(equals + 1)});
+        } else if (arg == "--preset") {
+            if (!value(line.presetPath)) return false;
+            if (line.presetPath.empty()) {
+                error = "--preset needs a file";
+                return false;
+            }
         } else if (arg == "--block") {
             if (!value(text)) return false;
             if (!parseInt(text, line.blockSize) || line.blockSize < 1 ||
@@ -236,8 +240,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             error = std::string(fileOnly) + " belongs to rendering a file";
             return false;
         }
-        if (line.isDemo() && line.program) {
-            error = "--demo renders every program; --program cannot be combined with it";
+        if (line.isDemo() && (line.program || !line.presetPath.empty())) {
+            error = std::string("--demo renders every program; ") +
+                    (line.program ? "--program" : "--preset") + " cannot be combined with it";
             return false;
         }
         return true;
@@ -271,7 +276,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 
 std::string helpText(const std::string& defaultPlugin) {
     std::string text = R"(Usage:
-  vornak-render IN OUT [options]   render an audio file through a VST 2.4 plug-in
+  vornak-render IN OUT [options]   render an audio file through a plug-in
   vornak-render --demo DIR [options]
                                    render a built-in test signal through every
                                    program into DIR, with DIR/index.html
@@ -285,19 +290,37 @@ Rendering:
   extension chooses its container (.wav, .aif/.aiff or .flac), with 32-bit
   float samples (--format and --bits choose otherwise); FLAC cannot hold
   float samples, so OUT.flac is a 24-bit FLAC file unless --bits says 16.
+  The plug-in may be a VST 2.4 binary (.so, .dll), a VST3 bundle (.vst3), a
+  CLAP binary (.clap) or an LV2 bundle (.lv2).
   Integer files clip samples beyond full scale; the tool says how many.
   OUT is written beside its final name and takes that name only when the
   render succeeds, so a failed render leaves an existing OUT as it was.
 
 Options:
-  --plugin PATH        the plug-in binary (a VST 2.4 .so or .dll); default:
-                       the one built beside this tool
+  --plugin PATH        the plug-in: a VST 2.4 .so or .dll, a .vst3 bundle, a
+                       .clap binary or an .lv2 bundle; default: the VST 2.4
+                       Vornak built beside this tool
   --program N|NAME     select a program by number, or by name (exact, or else
-                       ignoring case) before rendering
-  --set NAME=VALUE     set a parameter, by the name the plug-in gives it (see
-                       --list-params), to VALUE (normally 0 to 1; values
-                       outside are passed on with a warning). Repeatable;
-                       applied after --program, in the order given
+                       ignoring case) before rendering; with --preset FILE.fxb
+                       the program of that bank (default its first)
+  --preset FILE        render with the program of a preset file the editor
+                       saved (.fxp), or of a bank (.fxb, see --program). Its
+                       values are set as parameters: as they are in a VST 2.4
+                       plug-in whose ID the file names; for Vornak in every
+                       format, as that format's values of the same sound
+  --set NAME=VALUE     set a parameter. NAME: its number or its name (see
+                       --list-params), ignoring case, blanks, '-' and '_';
+                       Vornak's parameters also answer to their names in
+                       the other formats ("Reso", "Resonance", "filter_type").
+                       VALUE: a number, the format's own value (normally 0 to
+                       1; outside is passed on with a warning); for the two
+                       type lists a number is the format's own list value (VST
+                       2.4, LV2: (entry + 0.5) / 100; VST3, CLAP: entry /
+                       (entries - 1)), so name the type instead. For Vornak,
+                       VALUE may be a text as the editor shows it: "LP Moog",
+                       "1000 Hz", "2 kHz", "50 %", "on", "off", which means the
+                       same sound in every format. Repeatable; applied after
+                       --program and --preset, in the order given
   --block N            frames per processing block, 1 to 65536 (default 512)
   --rate HZ            the sample rate the plug-in is told (default: the
                        file's); the file's samples and rate are not changed
@@ -325,7 +348,7 @@ Reports:
                        names, flags, channels, canDo answers, editor size
                        (asked only where there is a display)
   --list-params        index, name, label and current display text of every
-                       parameter (after --program and --set)
+                       parameter (after --program, --preset and --set)
   --list-programs      number and name of every program
 
 Reports run in a child process: a plug-in that crashes while it is

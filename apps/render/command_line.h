@@ -8,9 +8,11 @@
 
 #include "apps/render/audio_file.h"
 
+// --set NAME=VALUE as given; the session finds the parameter and reads the
+// value (parameter_setting.h).
 struct ParameterAssignment {
     std::string name;
-    float value = 0;
+    std::string text;
 };
 
 struct CommandLine {
@@ -37,6 +39,8 @@ struct CommandLine {
 
     std::string pluginPath;  // empty: the plug-in built beside the tool
     std::optional<std::string> program;
+    // --preset: an .fxp or .fxb file (--program then picks from the bank).
+    std::string presetPath;
     std::vector<ParameterAssignment> settings;
     int blockSize = 512;
     std::optional<double> sampleRate;

@@ -216,10 +216,8 @@ int renderDemo(const CommandLine& line, const std::string& pluginPath) {
     progress.finish();
 
     for (const ParameterAssignment& setting : line.settings) {
-        char value[32];
-        std::snprintf(value, sizeof value, "%g", (double)setting.value);
         layout.settingsNote += (layout.settingsNote.empty() ? ", with " : ", ") +
-                               htmlEscaped(setting.name) + " set to " + value;
+                               htmlEscaped(setting.name) + " set to " + htmlEscaped(setting.text);
     }
     std::string indexPath = (folder / "index.html").string();
     std::ofstream index(indexPath, std::ios::binary);

@@ -27,10 +27,13 @@ int describePlugin(const CommandLine& line, const std::string& pluginPath) {
         printError(error);
         return kExitBadInput;
     }
-    if (!setUpSession(session, line, (float)line.sampleRate.value_or(44100), error)) {
+    // Configured before it starts, so that every format reports the values
+    // set (a processing plug-in may take them with its next block only).
+    if (!configureSession(session, line, error)) {
         printError(error);
         return kExitBadInput;
     }
+    session.start((float)line.sampleRate.value_or(44100), line.blockSize);
     // Each report printed as it is made; a blank line between them.
     bool first = true;
     auto print = [&](const std::string& report) {

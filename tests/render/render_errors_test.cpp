@@ -70,8 +70,8 @@ TEST_F(RenderErrors, UsageErrorsExitWith2) {
          {"@in.wav", "@out.wav", "--set", "Cutoff"},
          2,
          "--set wants NAME=VALUE"},
-        {"set with text",
-         {"@in.wav", "@out.wav", "--set", "Cutoff=high"},
+        {"set with an empty value",
+         {"@in.wav", "@out.wav", "--set", "Cutoff="},
          2,
          "--set wants NAME=VALUE"},
         {"set without name", {"@in.wav", "@out.wav", "--set", "=0.5"}, 2, "--set wants NAME=VALUE"},
@@ -83,6 +83,10 @@ TEST_F(RenderErrors, UsageErrorsExitWith2) {
          2,
          "--program cannot be combined"},
         {"demo and info", {"--demo", "@demo", "--info"}, 2, "--demo cannot be combined"},
+        {"demo and a preset",
+         {"--demo", "@demo", "--preset", "@p.fxp"},
+         2,
+         "--preset cannot be combined"},
         {"midi without a file",
          {"--info", "--midi", "@x.mid"},
          2,
@@ -119,6 +123,14 @@ TEST_F(RenderErrors, BadInputExitsWith1) {
          {"@in.wav", "@out.wav", "--set", "-=0.5"},
          1,
          "the plug-in has 4 parameters named '-' (numbers 8 9 10 11)"},
+        {"set with a text no reading names",
+         {"@in.wav", "@out.wav", "--set", "Cutoff=high"},
+         1,
+         "'high' is no value of 'Cutoff'"},
+        {"set a type to an unknown name",
+         {"@in.wav", "@out.wav", "--set", "filter_type=LP Mog"},
+         1,
+         "'LP Mog' is no value of 'FiltType'"},
         {"unknown program",
          {"@in.wav", "@out.wav", "--program", "LP Mog"},
          1,
@@ -181,11 +193,29 @@ TEST_F(RenderErrors, VersionIsTheProjectVersion) {
 TEST_F(RenderErrors, HelpDescribesTheCommandAndExitsWith0) {
     ToolResult result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text :
-         {"Usage:", "--program N|NAME", "--set NAME=VALUE", "--midi FILE.mid", "--demo DIR",
-          "24-bit FLAC", "Exit status", "Default plug-in: ", "--format wav|aiff|flac",
-          "--bits 16|24|32|float", "--allow-short", "--no-clobber", "--version"})
+    for (const char* text : {"Usage:",
+                             "--program N|NAME",
+                             "--set NAME=VALUE",
+                             "--midi FILE.mid",
+                             "--demo DIR",
+                             "24-bit FLAC",
+                             "Exit status",
+                             "Default plug-in: ",
+                             "--format wav|aiff|flac",
+                             "--bits 16|24|32|float",
+                             "--allow-short",
+                             "--no-clobber",
+                             "--version",
+                             "--preset FILE",
+                             ".fxp",
+                             ".fxb",
+                             ".vst3",
+                             ".clap",
+                             ".lv2",
+                             "\"filter_type\"",
+                             "\"1000 Hz\""})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(result.out.find("through a VST 2.4 plug-in"), std::string::npos);
 #ifdef VORNAK_RENDER_HAS_SNDFILE
     EXPECT_NE(result.out.find("libsndfile"), std::string::npos);
 #else

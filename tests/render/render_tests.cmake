@@ -28,6 +28,7 @@ vornak_test_suite(vornak_render_tests
     render/midi_file_test.cpp
     render/output_format_test.cpp
     render/plugin_inspection_test.cpp
+    render/presets_and_settings_test.cpp
     render/program_lists_test.cpp
     render/progress_bar_test.cpp
     render/spectrum_and_signal_test.cpp
