@@ -31,14 +31,6 @@ bool contains(const std::vector<uint8_t>& bytes, const char* text) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
-// Files in the folder whose names end in ".tmp".
-std::vector<std::string> temporaryFiles(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
-    return found;
-}
-
 struct OutputCase {
     const char* name;
     const char* file;
@@ -174,6 +166,14 @@ TEST_F(OutputFiles, AMidiFileWithADamagedHeaderIsToldWhatIsWrong) {
 }
 
 #ifndef _WIN32
+// Files in the folder whose names end in ".tmp".
+std::vector<std::string> temporaryFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+    return found;
+}
+
 // Starts the tool on a render of ten minutes of tail, waits for its
 // temporary file, sends the signal and collects the exit status.
 struct Interrupted {
