@@ -10,6 +10,7 @@
 
 #include "apps/render/audio_file.h"
 #include "apps/render/audio_header.h"
+#include "apps/render/wav_file.h"
 
 namespace {
 
@@ -175,6 +176,12 @@ std::unique_ptr<AudioFileWriter> createAudioFile(const std::string& path,
                                                  const OutputFormat& format, int channels,
                                                  int sampleRate, std::string& error) {
     if (!audioBackendWrites(format, error)) return nullptr;
+    // WAV files come from the built-in codec, as in the builds without
+    // libsndfile: its float files carry the 18-byte format chunk and the
+    // fact chunk a non-PCM WAV needs (libsndfile's 16-byte one makes sox
+    // warn), no time-stamped PEAK chunk, and both builds write the same bytes.
+    if (format.container == AudioContainer::Wav)
+        return createWavFile(path, format.samples, channels, sampleRate, error);
     SF_INFO info{};
     info.channels = channels;
     info.samplerate = sampleRate;
@@ -216,6 +223,9 @@ std::unique_ptr<AudioFileWriter> createAudioFile(const std::string& path,
     // Samples beyond full scale are clipped rather than wrapped when they
     // become integers; float files keep them as they are.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // A float AIFF would get a PEAK chunk holding the time of writing: two
+    // renders of the same sound would differ.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     return std::make_unique<SndfileWriter>(file);
 }
 

@@ -162,14 +162,28 @@ bool parseMidiFile(const uint8_t* data, size_t size, MidiFileContents& contents,
     contents = MidiFileContents();
     ByteReader in(data, size);
     uint32_t headerLength = 0, format = 0, trackCount = 0, division = 0;
-    if (size < 14 || std::memcmp(data, "MThd", 4) != 0) {
+    if (size < 4 || std::memcmp(data, "MThd", 4) != 0) {
         error = "it does not begin with a MIDI file header (MThd)";
+        return false;
+    }
+    // "MThd" then the chunk's length and its 6 bytes of format, track count
+    // and time base.
+    if (size < 14) {
+        error = "its header is cut short: the file ends " + std::to_string(size) +
+                " bytes in, a MIDI file header takes 14";
         return false;
     }
     in.skip(4);
     in.bigEndian(4, headerLength);
-    if (headerLength < 6 || headerLength > in.remaining()) {
-        error = "its header chunk is " + std::to_string(headerLength) + " bytes long";
+    if (headerLength < 6) {
+        error = "its header chunk is " + std::to_string(headerLength) +
+                " bytes long, less than the 6 of format, tracks and time base";
+        return false;
+    }
+    if (headerLength > in.remaining()) {
+        error = "its header chunk is " + std::to_string(headerLength) +
+                " bytes long, more than the " + std::to_string(in.remaining()) +
+                " bytes that follow it";
         return false;
     }
     in.bigEndian(2, format);

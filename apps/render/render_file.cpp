@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "apps/render/audio_file.h"
 #include "apps/render/block_renderer.h"
 #include "apps/render/file_paths.h"
+#include "apps/render/interruption.h"
 #include "apps/render/midi_file.h"
 #include "apps/render/progress_bar.h"
 #include "apps/render/render_status.h"
@@ -122,6 +124,7 @@ void reportLevels(const OutputLevels& levels, const OutputFormat& format) {
 }  // namespace
 
 int renderFile(const CommandLine& line, const std::string& pluginPath) {
+    watchForInterruption();
     std::error_code ignored;
     if (std::filesystem::is_directory(pathFromUtf8(line.input), ignored)) {
         printError("'" + line.input + "' is a directory, not an audio file");
@@ -210,10 +213,24 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
     std::vector<float> input((size_t)line.blockSize * (size_t)in.channels);
     std::vector<float> output((size_t)line.blockSize * (size_t)outputs);
     ProgressBar progress(line.output, total, true);
+    // Asked between blocks and once more before the rename.
+    auto stopIfInterrupted = [&]() -> std::optional<int> {
+        if (interruptionSignal() == 0) return std::nullopt;
+        progress.finish();
+        writer.reset();
+        std::filesystem::remove(pathFromUtf8(temporary), ignored);
+        bool existing = std::filesystem::exists(pathFromUtf8(line.output), ignored);
+        printNote(std::string("interrupted (") + interruptionName() +
+                  "): the unfinished output is removed; " +
+                  (existing ? "'" + line.output + "' is left as it was"
+                            : "no '" + line.output + "' is written"));
+        return interruptedExitStatus();
+    };
     int64_t inputRead = 0;
     OutputLevels levels;
     float largest = largestUnclippedSample(format.samples);
     while (renderer.position() < total) {
+        if (std::optional<int> status = stopIfInterrupted()) return *status;
         int64_t got = 0;
         if (inputRead < inputFrames) {
             int64_t wanted =
@@ -245,6 +262,7 @@ int renderFile(const CommandLine& line, const std::string& pluginPath) {
             return failAndRemove("cannot write '" + line.output + "'");
         progress.update(renderer.position());
     }
+    if (std::optional<int> status = stopIfInterrupted()) return *status;
     progress.finish();
     session.stop();
     if (!writer->finish(error))

@@ -75,6 +75,11 @@ TEST_F(AcrossPlatforms, WindowsBuildRendersWhatTheLinuxBuildRenders) {
             Audio a = readAudio(path(linuxOut)), b = readAudio(path(windowsOut));
             ASSERT_GT(a.frames(), 0);
             EXPECT_LE(largestDifference(a, b), 1e-6);
+            // Both builds write WAV through the same codec: equal samples
+            // give equal files.
+            if (sameBits(a, b)) {
+                EXPECT_TRUE(readBytes(path(linuxOut)) == readBytes(path(windowsOut)));
+            }
         }
 #endif
 }

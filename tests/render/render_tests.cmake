@@ -26,6 +26,7 @@ vornak_test_suite(vornak_render_tests
     render/demo_texts_test.cpp
     render/file_names_test.cpp
     render/midi_file_test.cpp
+    render/output_files_test.cpp
     render/output_format_test.cpp
     render/plugin_inspection_test.cpp
     render/presets_and_settings_test.cpp
