@@ -57,6 +57,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     std::optional<AudioContainer> format;
     std::optional<SampleFormat> bits;
     for (size_t i = 0; i < args.size(); ++i) {
+        size_t optionStart = i;
+        bool batchOption = false;
         std::string arg = args[i];
         if (arg == "--") {
             positional.insert(positional.end(), args.begin() + (std::ptrdiff_t)i + 1, args.end());
@@ -203,10 +205,28 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             demoSecondsGiven = true;
+        } else if (arg == "--out-dir") {
+            if (!value(line.outDir)) return false;
+            if (line.outDir.empty()) {
+                error = "--out-dir needs a folder";
+                return false;
+            }
+            batchOption = true;
+        } else if (arg == "-j" || arg == "--jobs") {
+            if (!value(text)) return false;
+            if (!parseInt(text, line.jobs) || line.jobs < 1 || line.jobs > kMaxJobs) {
+                error = arg + " wants a number of files at once from 1 to " +
+                        std::to_string(kMaxJobs) + ", not '" + text + "'";
+                return false;
+            }
+            batchOption = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+        if (!batchOption)
+            line.forwarded.insert(line.forwarded.end(), args.begin() + (std::ptrdiff_t)optionStart,
+                                  args.begin() + (std::ptrdiff_t)i + 1);
     }
     if (line.help || line.version) return true;
 
@@ -231,6 +251,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                                : bits                 ? "--bits"
                                : line.allowShort      ? "--allow-short"
                                : line.noClobber       ? "--no-clobber"
+                               : line.isBatch()       ? "--out-dir"
+                               : line.jobs > 0        ? "-j"
                                                       : nullptr;
         if (fileOnly) {
             error = std::string(fileOnly) + " belongs to rendering a file";
@@ -242,10 +264,27 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         return true;
     }
+    if (line.isBatch()) {
+        if (positional.empty()) {
+            error = "no input given for --out-dir";
+            return false;
+        }
+        line.inputs = positional;
+        // Each file's container is settled when its name is known; --bits
+        // with a container that cannot hold them fails that file alone.
+        line.formatGiven = format.has_value();
+        if (format) line.outputFormat = defaultOutputFormat(*format);
+        return true;
+    }
+    if (line.jobs > 0) {
+        error = "-j belongs to rendering several files with --out-dir";
+        return false;
+    }
     if (positional.size() != 2) {
         error = positional.empty()       ? "no input and output file given"
                 : positional.size() == 1 ? "no output file given"
-                                         : "too many arguments (from '" + positional[2] + "' on)";
+                                         : "too many arguments (from '" + positional[2] +
+                                               "' on); several inputs need --out-dir DIR";
         return false;
     }
     line.input = positional[0];

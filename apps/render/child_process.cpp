@@ -1,0 +1,152 @@
+#include "apps/render/child_process.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "apps/render/file_paths.h"
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+#endif
+
+#ifdef _WIN32
+
+bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
+                    ChildProcess& child, std::string& error) {
+    wchar_t self[32768];
+    DWORD length = GetModuleFileNameW(nullptr, self, (DWORD)(sizeof self / sizeof self[0]));
+    if (length == 0 || length >= sizeof self / sizeof self[0]) {
+        error = "cannot find the tool's own file to start it again";
+        return false;
+    }
+    std::wstring program(self, length);
+    std::wstring commandLine = quotedArgument(program);
+    for (const std::string& argument : arguments)
+        commandLine += L" " + quotedArgument(widened(argument));
+
+    SECURITY_ATTRIBUTES inherit{};
+    inherit.nLength = sizeof inherit;
+    inherit.bInheritHandle = TRUE;
+    HANDLE log = CreateFileW(widened(logPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (log == INVALID_HANDLE_VALUE) {
+        error = "cannot create '" + logPath + "' (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = log;
+    startup.hStdError = log;
+    PROCESS_INFORMATION process{};
+    BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                  nullptr, nullptr, &startup, &process);
+    DWORD code = GetLastError();
+    CloseHandle(log);
+    if (!started) {
+        error = "cannot start a child process (error " + std::to_string(code) + ")";
+        return false;
+    }
+    CloseHandle(process.hThread);
+    child.handle = (intptr_t)process.hProcess;
+    return true;
+}
+
+size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
+                       std::string& crash) {
+    std::vector<HANDLE> handles;
+    for (const ChildProcess& child : running) handles.push_back((HANDLE)child.handle);
+    DWORD which = WaitForMultipleObjects((DWORD)handles.size(), handles.data(), FALSE, INFINITE);
+    size_t index = which - WAIT_OBJECT_0 < handles.size() ? which - WAIT_OBJECT_0 : 0;
+    DWORD code = 1;
+    GetExitCodeProcess(handles[index], &code);
+    CloseHandle(handles[index]);
+    crash.clear();
+    // An unhandled exception ends a process with its NTSTATUS code, whose
+    // top two bits are set.
+    if ((code & 0xC0000000u) == 0xC0000000u) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08lX", (unsigned long)code);
+        crash = std::string("crashed (exception ") + hex + ")";
+        exitCode = 1;
+    } else {
+        exitCode = (int)code;
+    }
+    return index;
+}
+
+#else
+
+bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
+                    ChildProcess& child, std::string& error) {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        error = std::string("cannot find the tool's own file to start it again: ") +
+                std::strerror(errno);
+        return false;
+    }
+    self[length] = '\0';
+    std::vector<std::string> all{self};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t process = 0;
+    int failed = posix_spawn(&process, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        error = std::string("cannot start a child process: ") + std::strerror(failed);
+        return false;
+    }
+    child.handle = (intptr_t)process;
+    return true;
+}
+
+size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
+                       std::string& crash) {
+    for (;;) {
+        int status = 0;
+        pid_t ended = waitpid(-1, &status, 0);
+        if (ended < 0) {
+            if (errno == EINTR) continue;
+            // No child left to wait for: should not happen while running
+            // holds one; end it as failed rather than wait forever.
+            exitCode = 1;
+            crash = std::string("lost the child process: ") + std::strerror(errno);
+            return 0;
+        }
+        for (size_t i = 0; i < running.size(); ++i) {
+            if ((pid_t)running[i].handle != ended) continue;
+            crash.clear();
+            if (WIFSIGNALED(status)) {
+                int signal = WTERMSIG(status);
+                const char* name = strsignal(signal);
+                crash = "crashed (signal " + std::to_string(signal) +
+                        (name ? std::string(", ") + name : std::string()) + ")";
+                exitCode = 1;
+            } else {
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+            }
+            return i;
+        }
+    }
+}
+
+#endif

@@ -1,0 +1,25 @@
+// The render tool started again as a child process, with its output going
+// to a file, and waited for among others: a batch renders each file in a
+// process of its own, so that every file gets a freshly loaded plug-in and
+// the same bits as a render of that file alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ChildProcess {
+    intptr_t handle = 0;  // process id (POSIX) or process handle (Windows)
+};
+
+// Starts the tool's own executable with arguments (without the program
+// name); its stdout and stderr both go to the file logPath. False with a
+// reason.
+bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
+                    ChildProcess& child, std::string& error);
+
+// Waits until one of running ends; gives its index in running, its exit
+// code, and when it did not exit by itself (a crash), how it ended.
+// running holds at least one child.
+size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
+                       std::string& crash);
