@@ -311,6 +311,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 std::string helpText(const std::string& defaultPlugin) {
     std::string text = R"(Usage:
   vornak-render IN OUT [options]   render an audio file through a VST 2.4 plug-in
+  vornak-render IN... --out-dir DIR [options]
+                                   render every IN (a folder: its audio files)
+                                   into DIR, each under its own name
   vornak-render --demo DIR [options]
                                    render a built-in test signal through every
                                    program into DIR, with DIR/index.html
@@ -355,6 +358,12 @@ Options:
                        says (a file cut short) as far as it goes; without it
                        such a file is an error
   --no-clobber         fail instead of replacing an existing OUT
+  --out-dir DIR        several inputs: each IN goes to DIR under its own
+                       name, as --format says or else as IN is (WAV for any
+                       other name); a failed file leaves the rest to go on,
+                       and the tool ends with the failed ones and why
+  -j, --jobs N         files rendered at once with --out-dir, each in a
+                       process of its own (default: one per processor)
   --demo-seconds S     length of the demo signal (default 5)
   -h, --help           this text
   --version            the tool's version
@@ -372,7 +381,8 @@ inspected gives an error, not a crash of the tool.
 
 Exit status: 0 done; 1 a file, plug-in, parameter or program named on the
 command line is missing, unreadable or wrong (also an IN shorter than its
-header says, an OUT that exists with --no-clobber, a plug-in that crashes);
+header says, an OUT that exists with --no-clobber, a plug-in that crashes,
+any file of an --out-dir batch that failed);
 2 the command line itself is wrong (also an OUT whose format is unknown or
 cannot be written).
 
