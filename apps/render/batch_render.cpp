@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -13,12 +12,6 @@
 #include "apps/render/file_paths.h"
 #include "apps/render/progress_bar.h"
 #include "apps/render/render_status.h"
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -88,22 +81,10 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string logPathFor(size_t index) {
-#ifdef _WIN32
-    int process = _getpid();
-#else
-    int process = (int)getpid();
-#endif
-    std::error_code ignored;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
-    return utf8FromPath(folder / ("vornak-render-" + std::to_string(process) + "-" +
-                                  std::to_string(index) + ".log"));
-}
-
 // What a child said: its error lines make the reason it failed, its
 // warnings are passed on.
-void readChildLog(const std::string& logPath, BatchItem& item, bool failed) {
-    std::ifstream log(pathFromUtf8(logPath), std::ios::binary);
+void readChildLog(const std::string& output, BatchItem& item, bool failed) {
+    std::istringstream log(output);
     std::string text, reason;
     const std::string errorMark = "vornak-render: error: ", warningMark = "vornak-render: ";
     while (std::getline(log, text)) {
@@ -178,7 +159,7 @@ int renderBatch(const CommandLine& line) {
             arguments.insert(arguments.end(), {"--", items[index].input, items[index].output});
             ChildProcess child;
             std::string error;
-            if (!startToolChild(arguments, logPathFor(index), child, error)) {
+            if (!startToolChild(arguments, child, error)) {
                 items[index].failure = error;
                 ++finished;
                 continue;
@@ -191,13 +172,10 @@ int renderBatch(const CommandLine& line) {
         std::string crash;
         size_t ended = waitForAnyChild(running, code, crash);
         size_t index = runningItem[ended];
+        readChildLog(takeChildOutput(running[ended]), items[index], code != 0);
+        if (!crash.empty()) items[index].failure = "the render " + crash;
         running.erase(running.begin() + (std::ptrdiff_t)ended);
         runningItem.erase(runningItem.begin() + (std::ptrdiff_t)ended);
-        std::string logPath = logPathFor(index);
-        readChildLog(logPath, items[index], code != 0);
-        if (!crash.empty()) items[index].failure = "the render " + crash;
-        std::error_code ignored;
-        std::filesystem::remove(pathFromUtf8(logPath), ignored);
         progress.update(++finished);
     }
     progress.finish();

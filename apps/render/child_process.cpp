@@ -1,6 +1,7 @@
 #include "apps/render/child_process.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
@@ -20,8 +21,8 @@ extern char** environ;
 
 #ifdef _WIN32
 
-bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
-                    ChildProcess& child, std::string& error) {
+bool startToolChild(const std::vector<std::string>& arguments, ChildProcess& child,
+                    std::string& error) {
     wchar_t self[32768];
     DWORD length = GetModuleFileNameW(nullptr, self, (DWORD)(sizeof self / sizeof self[0]));
     if (length == 0 || length >= sizeof self / sizeof self[0]) {
@@ -36,10 +37,19 @@ bool startToolChild(const std::vector<std::string>& arguments, const std::string
     SECURITY_ATTRIBUTES inherit{};
     inherit.nLength = sizeof inherit;
     inherit.bInheritHandle = TRUE;
-    HANDLE log = CreateFileW(widened(logPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 ||
+        GetTempFileNameW(folder, L"vrn", 0, name) == 0) {
+        error = "cannot name a temporary file (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    HANDLE log = CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                             nullptr);
     if (log == INVALID_HANDLE_VALUE) {
-        error = "cannot create '" + logPath + "' (error " + std::to_string(GetLastError()) + ")";
+        error = "cannot create a temporary file (error " + std::to_string(GetLastError()) + ")";
+        DeleteFileW(name);
         return false;
     }
     STARTUPINFOW startup{};
@@ -52,14 +62,33 @@ bool startToolChild(const std::vector<std::string>& arguments, const std::string
     BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                   nullptr, nullptr, &startup, &process);
     DWORD code = GetLastError();
-    CloseHandle(log);
     if (!started) {
+        CloseHandle(log);
         error = "cannot start a child process (error " + std::to_string(code) + ")";
         return false;
     }
     CloseHandle(process.hThread);
     child.handle = (intptr_t)process.hProcess;
+    child.log = (intptr_t)log;
     return true;
+}
+
+std::string takeChildOutput(ChildProcess& child) {
+    std::string text;
+    HANDLE log = (HANDLE)child.log;
+    if (child.log == -1) return text;
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(log, start, nullptr, FILE_BEGIN)) {
+        char buffer[4096];
+        DWORD got = 0;
+        // Bounded: a child's messages are a few lines.
+        while (text.size() < (1u << 20) && ReadFile(log, buffer, sizeof buffer, &got, nullptr) &&
+               got > 0)
+            text.append(buffer, got);
+    }
+    CloseHandle(log);
+    child.log = -1;
+    return text;
 }
 
 size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
@@ -87,8 +116,8 @@ size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
 
 #else
 
-bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
-                    ChildProcess& child, std::string& error) {
+bool startToolChild(const std::vector<std::string>& arguments, ChildProcess& child,
+                    std::string& error) {
     char self[4096];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -103,20 +132,48 @@ bool startToolChild(const std::vector<std::string>& arguments, const std::string
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // Named only until it is open: close-on-exec, so that other children
+    // do not hold it.
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/vornak-render-XXXXXX";
+    int log = mkostemp(name.data(), O_CLOEXEC);
+    if (log < 0) {
+        error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+        return false;
+    }
+    unlink(name.c_str());
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, log, 1);
+    posix_spawn_file_actions_adddup2(&actions, log, 2);
     pid_t process = 0;
     int failed = posix_spawn(&process, self, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
+        close(log);
         error = std::string("cannot start a child process: ") + std::strerror(failed);
         return false;
     }
     child.handle = (intptr_t)process;
+    child.log = log;
     return true;
+}
+
+std::string takeChildOutput(ChildProcess& child) {
+    std::string text;
+    if (child.log < 0) return text;
+    int log = (int)child.log;
+    if (lseek(log, 0, SEEK_SET) == 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        // Bounded: a child's messages are a few lines.
+        while (text.size() < (1u << 20) && (got = read(log, buffer, sizeof buffer)) > 0)
+            text.append(buffer, (size_t)got);
+    }
+    close(log);
+    child.log = -1;
+    return text;
 }
 
 size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,

@@ -10,13 +10,18 @@
 
 struct ChildProcess {
     intptr_t handle = 0;  // process id (POSIX) or process handle (Windows)
+    // A temporary file without a name (removed when closed, however the
+    // tool ends) that takes the child's stdout and stderr.
+    intptr_t log = -1;
 };
 
 // Starts the tool's own executable with arguments (without the program
-// name); its stdout and stderr both go to the file logPath. False with a
-// reason.
-bool startToolChild(const std::vector<std::string>& arguments, const std::string& logPath,
-                    ChildProcess& child, std::string& error);
+// name). False with a reason.
+bool startToolChild(const std::vector<std::string>& arguments, ChildProcess& child,
+                    std::string& error);
+
+// What an ended child printed; closes (and so removes) its log.
+std::string takeChildOutput(ChildProcess& child);
 
 // Waits until one of running ends; gives its index in running, its exit
 // code, and when it did not exit by itself (a crash), how it ended.
