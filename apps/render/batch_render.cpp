@@ -146,13 +146,14 @@ int renderBatch(const CommandLine& line) {
 
     std::fflush(stdout);
     std::fflush(stderr);
+    catchStopSignals();
     ProgressBar progress(std::to_string(items.size()) + " files", (int64_t)items.size(), true);
     int64_t finished = (int64_t)(items.size() - waiting.size());
     progress.update(finished);
     std::vector<ChildProcess> running;
     std::vector<size_t> runningItem;
     while (!waiting.empty() || !running.empty()) {
-        while (!waiting.empty() && running.size() < jobs) {
+        while (!waiting.empty() && running.size() < jobs && caughtStopSignal() == 0) {
             size_t index = waiting.front();
             waiting.pop_front();
             std::vector<std::string> arguments = line.forwarded;
@@ -171,6 +172,16 @@ int renderBatch(const CommandLine& line) {
         int code = 1;
         std::string crash;
         size_t ended = waitForAnyChild(running, code, crash);
+        if (ended == kInterrupted) {
+            // The children remove their unfinished outputs when stopped.
+            int signal = caughtStopSignal();
+            stopChildren(running, signal);
+            progress.finish();
+            printError("interrupted (signal " + std::to_string(signal) + "); " +
+                       std::to_string(finished) + " of " + std::to_string(items.size()) +
+                       " files were finished");
+            return 128 + signal;
+        }
         size_t index = runningItem[ended];
         readChildLog(takeChildOutput(running[ended]), items[index], code != 0);
         if (!crash.empty()) items[index].failure = "the render " + crash;

@@ -10,6 +10,7 @@
 #include "apps/render/file_paths.h"
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,14 @@ std::string takeChildOutput(ChildProcess& child) {
     child.log = -1;
     return text;
 }
+
+// Ctrl-C reaches every process of the console, the children too, and each
+// cleans up after itself.
+void catchStopSignals() {}
+int caughtStopSignal() {
+    return 0;
+}
+void stopChildren(std::vector<ChildProcess>&, int) {}
 
 size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
                        std::string& crash) {
@@ -176,9 +185,48 @@ std::string takeChildOutput(ChildProcess& child) {
     return text;
 }
 
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+
+void noteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+}  // namespace
+
+void catchStopSignals() {
+    struct sigaction action{};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: waitpid returns with EINTR
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous{};
+        // A signal ignored when the tool started (a background job) stays so.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int caughtStopSignal() {
+    return (int)stopSignal;
+}
+
+void stopChildren(std::vector<ChildProcess>& running, int signal) {
+    for (const ChildProcess& child : running) kill((pid_t)child.handle, signal);
+    for (ChildProcess& child : running) {
+        int status = 0;
+        while (waitpid((pid_t)child.handle, &status, 0) < 0 && errno == EINTR) {
+        }
+        takeChildOutput(child);
+    }
+    running.clear();
+}
+
 size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
                        std::string& crash) {
     for (;;) {
+        if (stopSignal != 0) return kInterrupted;
         int status = 0;
         pid_t ended = waitpid(-1, &status, 0);
         if (ended < 0) {

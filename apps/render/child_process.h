@@ -23,6 +23,18 @@ bool startToolChild(const std::vector<std::string>& arguments, ChildProcess& chi
 // What an ended child printed; closes (and so removes) its log.
 std::string takeChildOutput(ChildProcess& child);
 
+// From here on SIGINT and SIGTERM (POSIX) no longer end the tool at once:
+// waitForAnyChild returns kInterrupted instead, so that the children can be
+// stopped and waited for first.
+void catchStopSignals();
+// The stop signal caught, 0 for none.
+int caughtStopSignal();
+// Sends the caught stop signal to every child in running and waits for
+// them to end.
+void stopChildren(std::vector<ChildProcess>& running, int signal);
+
+constexpr size_t kInterrupted = (size_t)-1;
+
 // Waits until one of running ends; gives its index in running, its exit
 // code, and when it did not exit by itself (a crash), how it ended.
 // running holds at least one child.
