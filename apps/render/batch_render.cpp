@@ -72,8 +72,8 @@ std::string outputFor(const CommandLine& line, const std::string& input) {
         extension = utf8FromPath(in.extension());
     else
         extension = ".wav";
-    return utf8FromPath(pathFromUtf8(line.outDir) / pathFromUtf8(utf8FromPath(in.stem()) +
-                                                                  extension));
+    return utf8FromPath(pathFromUtf8(line.outDir) /
+                        pathFromUtf8(utf8FromPath(in.stem()) + extension));
 }
 
 std::string lowered(std::string text) {
@@ -116,7 +116,8 @@ int renderBatch(const CommandLine& line) {
                 items.push_back({input, "", error, {}});
                 continue;
             }
-            for (const std::string& file : files) items.push_back({file, outputFor(line, file), "", {}});
+            for (const std::string& file : files)
+                items.push_back({file, outputFor(line, file), "", {}});
         } else {
             items.push_back({input, outputFor(line, input), "", {}});
         }
@@ -126,8 +127,8 @@ int renderBatch(const CommandLine& line) {
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = 0; j < i && items[i].failure.empty(); ++j)
             if (items[j].failure.empty() && lowered(items[j].output) == lowered(items[i].output))
-                items[i].failure = "its output '" + items[i].output + "' is also that of '" +
-                                   items[j].input + "'";
+                items[i].failure =
+                    "its output '" + items[i].output + "' is also that of '" + items[j].input + "'";
 
     std::error_code failed;
     std::filesystem::create_directories(pathFromUtf8(line.outDir), failed);

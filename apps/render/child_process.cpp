@@ -39,15 +39,13 @@ bool startToolChild(const std::vector<std::string>& arguments, ChildProcess& chi
     inherit.nLength = sizeof inherit;
     inherit.bInheritHandle = TRUE;
     wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, folder) == 0 ||
-        GetTempFileNameW(folder, L"vrn", 0, name) == 0) {
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"vrn", 0, name) == 0) {
         error = "cannot name a temporary file (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    HANDLE log = CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                             nullptr);
+    HANDLE log = CreateFileW(
+        name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (log == INVALID_HANDLE_VALUE) {
         error = "cannot create a temporary file (error " + std::to_string(GetLastError()) + ")";
         DeleteFileW(name);
@@ -196,12 +194,12 @@ void noteStopSignal(int signal) {
 }  // namespace
 
 void catchStopSignals() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = noteStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: waitpid returns with EINTR
     for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction previous{};
+        struct sigaction previous {};
         // A signal ignored when the tool started (a background job) stays so.
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);

@@ -38,5 +38,4 @@ constexpr size_t kInterrupted = (size_t)-1;
 // Waits until one of running ends; gives its index in running, its exit
 // code, and when it did not exit by itself (a crash), how it ended.
 // running holds at least one child.
-size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode,
-                       std::string& crash);
+size_t waitForAnyChild(const std::vector<ChildProcess>& running, int& exitCode, std::string& crash);

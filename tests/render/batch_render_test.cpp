@@ -12,8 +12,7 @@
 namespace {
 
 // Integer samples: the bytes of a float WAV may hold the time it was made.
-const std::vector<std::string> kSettings = {"--program", "5",    "--set",
-                                            "Mix=0.7",   "--bits", "24"};
+const std::vector<std::string> kSettings = {"--program", "5", "--set", "Mix=0.7", "--bits", "24"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -62,11 +61,11 @@ TEST_F(RenderBatch, GoodFilesRenderAsAloneAndTheDamagedOneFailsWithItsReason) {
     EXPECT_NE(result.out.find("1 failed"), std::string::npos) << result.out;
     size_t failed = result.err.find("failed: " + path("damaged.wav") + ": ");
     EXPECT_NE(failed, std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("not", failed), std::string::npos) << "with the reason: "
-                                                                 << result.err;
+    EXPECT_NE(result.err.find("not", failed), std::string::npos)
+        << "with the reason: " << result.err;
 
-    EXPECT_EQ(filesIn("out"), (std::set<std::string>{"one.wav", "two.wav", "three.wav",
-                                                     "four.wav"}))
+    EXPECT_EQ(filesIn("out"),
+              (std::set<std::string>{"one.wav", "two.wav", "three.wav", "four.wav"}))
         << "no output or temporary file of the damaged input";
     const std::pair<const char*, const char*> inputs[] = {{"one", "one.wav"},
                                                           {"two", "two.wav"},
