@@ -105,17 +105,18 @@ TEST_F(RenderBatch, NoClobberLeavesEachExistingOutputAndRendersTheRest) {
 }
 
 TEST_F(RenderBatch, FormatNamesEveryOutputAndOneNameTwiceFailsTheSecond) {
-    // one.wav and folder/one.wav would both be out/one.aiff.
-    writeWav(path("folder/one.wav"), testSignal(2, 500, 44100, 5));
-    ToolResult result = run(joined({path("one.wav"), path("folder"), "--out-dir", path("out"),
-                                    "--format", "aiff", "--bits", "16"},
-                                   {}));
+    // one.wav and folder/one.wave would both be out/one.wav (WAV: every
+    // build writes it).
+    writeWav(path("folder/one.wave"), testSignal(2, 500, 44100, 5));
+    ToolResult result = run({path("one.wav"), path("folder"), "--out-dir", path("out"), "--format",
+                             "wav", "--bits", "16"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("failed: " + path("folder/one.wav") + ": its output"),
-              std::string::npos)
+    // Named as the folder's listing gives it (a backslash on Windows).
+    std::string second = utf8FromPath(pathFromUtf8(path("folder")) / "one.wave");
+    EXPECT_NE(result.err.find("failed: " + second + ": its output"), std::string::npos)
         << result.err;
-    EXPECT_EQ(filesIn("out"), (std::set<std::string>{"one.aiff", "three.aiff", "four.aiff"}));
-    EXPECT_EQ(readAudio(path("out/three.aiff")).container, AudioContainer::Aiff);
+    EXPECT_EQ(filesIn("out"), (std::set<std::string>{"one.wav", "three.wav", "four.wav"}));
+    EXPECT_EQ(readAudio(path("out/three.wav")).encoding, "16-bit PCM");
 }
 
 TEST_F(RenderBatch, WrongBatchCommandLines) {
