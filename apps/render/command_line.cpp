@@ -57,6 +57,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     std::optional<AudioContainer> format;
     std::optional<SampleFormat> bits;
     for (size_t i = 0; i < args.size(); ++i) {
+        size_t optionStart = i;
+        bool batchOption = false;
         std::string arg = args[i];
         if (arg == "--") {
             positional.insert(positional.end(), args.begin() + (std::ptrdiff_t)i + 1, args.end());
@@ -207,10 +209,28 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             demoSecondsGiven = true;
+        } else if (arg == "--out-dir") {
+            if (!value(line.outDir)) return false;
+            if (line.outDir.empty()) {
+                error = "--out-dir needs a folder";
+                return false;
+            }
+            batchOption = true;
+        } else if (arg == "-j" || arg == "--jobs") {
+            if (!value(text)) return false;
+            if (!parseInt(text, line.jobs) || line.jobs < 1 || line.jobs > kMaxJobs) {
+                error = arg + " wants a number of files at once from 1 to " +
+                        std::to_string(kMaxJobs) + ", not '" + text + "'";
+                return false;
+            }
+            batchOption = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+        if (!batchOption)
+            line.forwarded.insert(line.forwarded.end(), args.begin() + (std::ptrdiff_t)optionStart,
+                                  args.begin() + (std::ptrdiff_t)i + 1);
     }
     if (line.help || line.version) return true;
 
@@ -235,6 +255,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                                : bits                 ? "--bits"
                                : line.allowShort      ? "--allow-short"
                                : line.noClobber       ? "--no-clobber"
+                               : line.isBatch()       ? "--out-dir"
+                               : line.jobs > 0        ? "-j"
                                                       : nullptr;
         if (fileOnly) {
             error = std::string(fileOnly) + " belongs to rendering a file";
@@ -247,10 +269,27 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         return true;
     }
+    if (line.isBatch()) {
+        if (positional.empty()) {
+            error = "no input given for --out-dir";
+            return false;
+        }
+        line.inputs = positional;
+        // Each file's container is settled when its name is known; --bits
+        // with a container that cannot hold them fails that file alone.
+        line.formatGiven = format.has_value();
+        if (format) line.outputFormat = defaultOutputFormat(*format);
+        return true;
+    }
+    if (line.jobs > 0) {
+        error = "-j belongs to rendering several files with --out-dir";
+        return false;
+    }
     if (positional.size() != 2) {
         error = positional.empty()       ? "no input and output file given"
                 : positional.size() == 1 ? "no output file given"
-                                         : "too many arguments (from '" + positional[2] + "' on)";
+                                         : "too many arguments (from '" + positional[2] +
+                                               "' on); several inputs need --out-dir DIR";
         return false;
     }
     line.input = positional[0];
@@ -277,6 +316,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 std::string helpText(const std::string& defaultPlugin) {
     std::string text = R"(Usage:
   vornak-render IN OUT [options]   render an audio file through a plug-in
+  vornak-render IN... --out-dir DIR [options]
+                                   render every IN (a folder: its audio files)
+                                   into DIR, each under its own name
   vornak-render --demo DIR [options]
                                    render a built-in test signal through every
                                    program into DIR, with DIR/index.html
@@ -339,6 +381,12 @@ Options:
                        says (a file cut short) as far as it goes; without it
                        such a file is an error
   --no-clobber         fail instead of replacing an existing OUT
+  --out-dir DIR        several inputs: each IN goes to DIR under its own
+                       name, as --format says or else as IN is (WAV for any
+                       other name); a failed file leaves the rest to go on,
+                       and the tool ends with the failed ones and why
+  -j, --jobs N         files rendered at once with --out-dir, each in a
+                       process of its own (default: one per processor)
   --demo-seconds S     length of the demo signal (default 5)
   -h, --help           this text
   --version            the tool's version
@@ -356,7 +404,8 @@ inspected gives an error, not a crash of the tool.
 
 Exit status: 0 done; 1 a file, plug-in, parameter or program named on the
 command line is missing, unreadable or wrong (also an IN shorter than its
-header says, an OUT that exists with --no-clobber, a plug-in that crashes);
+header says, an OUT that exists with --no-clobber, a plug-in that crashes,
+any file of an --out-dir batch that failed);
 2 the command line itself is wrong (also an OUT whose format is unknown or
 cannot be written).
 

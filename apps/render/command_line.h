@@ -37,6 +37,14 @@ struct CommandLine {
     // Leave an existing OUT alone and fail.
     bool noClobber = false;
 
+    // Batch: every input (files, and the audio files of folders) rendered
+    // into outDir under its own name; jobs files at a time, each in a child
+    // process of its own. forwarded: the options each child is given.
+    std::vector<std::string> inputs;
+    std::string outDir;
+    int jobs = 0;  // 0: one per processor
+    std::vector<std::string> forwarded;
+
     std::string pluginPath;  // empty: the plug-in built beside the tool
     std::optional<std::string> program;
     // --preset: an .fxp or .fxb file (--program then picks from the bank).
@@ -52,9 +60,11 @@ struct CommandLine {
 
     bool isDemo() const { return !demoDir.empty(); }
     bool isReport() const { return info || listParams || listPrograms; }
+    bool isBatch() const { return !outDir.empty(); }
 };
 
 constexpr int kMaxBlockSize = 65536;
+constexpr int kMaxJobs = 64;
 // The hidden option that makes the process a report's child (Windows).
 constexpr const char* kInspectionChildOption = "--inspection-child";
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/render/batch_render.h"
 #include "apps/render/command_line.h"
 #include "apps/render/demo_page.h"
 #include "apps/render/file_paths.h"
@@ -71,5 +72,6 @@ int main(int argc, char** argv) {
         becomeInspectionChild();
         return describePlugin(line, pluginPath);
     }
+    if (line.isBatch()) return renderBatch(line);
     return renderFile(line, pluginPath);
 }

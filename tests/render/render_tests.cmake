@@ -22,6 +22,7 @@ endif()
 vornak_test_suite(vornak_render_tests
   SOURCES
     render/across_platforms_test.cpp
+    render/batch_render_test.cpp
     render/demo_and_reports_test.cpp
     render/demo_texts_test.cpp
     render/file_names_test.cpp
