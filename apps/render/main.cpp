@@ -1,6 +1,7 @@
-// vornak-render: renders audio files through a VST 2.4 plug-in (by default
-// the one built beside it), renders the demo page of its programs, and
-// describes a plug-in.
+// vornak-render: renders audio files, one or a batch, through a plug-in of
+// any format the host library loads (by default the VST 2.4 Vornak built
+// beside it), renders the demo page of its programs, and describes a
+// plug-in.
 #include <cstdio>
 #include <string>
 #include <vector>
