@@ -6,32 +6,10 @@
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
 #include "engine/menu_values.h"
+#include "engine/parameter_names.h"
 #include "engine/parameter_table.h"
 
 namespace {
-
-// The names the formats give beside the VST 2.4 name (parameterNames):
-// the VST3's long name, the LV2 name and the LV2 port symbol.
-struct OtherNames {
-    const char* longName;
-    const char* lv2Name;
-    const char* lv2Symbol;
-};
-
-const OtherNames kOtherNames[kParamCount] = {
-    {"Filter Type", "Filter type", "filter_type"},
-    {"Cutoff", "Cutoff", "cutoff"},
-    {"Resonance", "Resonance", "resonance"},
-    {"Distortion Type", "Distortion type", "distortion_type"},
-    {"Drive", "Drive", "drive"},
-    {"Distortion After Filter", "Distortion after filter", "distortion_after_filter"},
-    {"Mix", "Mix", "mix"},
-    {"Bypass", "Bypass", "bypass"},
-    {"Unused 1", "Unused 1", "unused_1"},
-    {"Unused 2", "Unused 2", "unused_2"},
-    {"Unused 3", "Unused 3", "unused_3"},
-    {"Unused 4", "Unused 4", "unused_4"},
-};
 
 int typeCount(int index) {
     return index == kParamFiltType   ? kFilterTypeCount
@@ -67,9 +45,8 @@ bool isVornakParameterName(int index, const std::string& name) {
     if (name == parameterNames[index]) return true;  // the unused ones' "-" too
     const std::string key = nameKey(name);
     if (key.empty()) return false;
-    const OtherNames& other = kOtherNames[index];
-    for (const char* candidate :
-         {parameterNames[index], other.longName, other.lv2Name, other.lv2Symbol})
+    const ParameterAliases& other = kParameterAliases[index];
+    for (const char* candidate : {parameterNames[index], other.title, other.name, other.symbol})
         if (nameKey(candidate) == key) return true;
     return false;
 }

@@ -2,20 +2,21 @@
 
 #include "engine/factory_bank.h"
 #include "engine/menu_values.h"
+#include "engine/parameter_names.h"
 
 const Lv2ParameterPort lv2ParameterPorts[kParamCount] = {
-    {"filter_type", "Filter type", Lv2ParameterKind::filterType},
-    {"cutoff", "Cutoff", Lv2ParameterKind::continuous},
-    {"resonance", "Resonance", Lv2ParameterKind::continuous},
-    {"distortion_type", "Distortion type", Lv2ParameterKind::distortionType},
-    {"drive", "Drive", Lv2ParameterKind::continuous},
-    {"distortion_after_filter", "Distortion after filter", Lv2ParameterKind::toggle},
-    {"mix", "Mix", Lv2ParameterKind::continuous},
-    {"bypass", "Bypass", Lv2ParameterKind::toggle},
-    {"unused_1", "Unused 1", Lv2ParameterKind::unused},
-    {"unused_2", "Unused 2", Lv2ParameterKind::unused},
-    {"unused_3", "Unused 3", Lv2ParameterKind::unused},
-    {"unused_4", "Unused 4", Lv2ParameterKind::unused},
+    {kParameterAliases[0].symbol, kParameterAliases[0].name, Lv2ParameterKind::filterType},
+    {kParameterAliases[1].symbol, kParameterAliases[1].name, Lv2ParameterKind::continuous},
+    {kParameterAliases[2].symbol, kParameterAliases[2].name, Lv2ParameterKind::continuous},
+    {kParameterAliases[3].symbol, kParameterAliases[3].name, Lv2ParameterKind::distortionType},
+    {kParameterAliases[4].symbol, kParameterAliases[4].name, Lv2ParameterKind::continuous},
+    {kParameterAliases[5].symbol, kParameterAliases[5].name, Lv2ParameterKind::toggle},
+    {kParameterAliases[6].symbol, kParameterAliases[6].name, Lv2ParameterKind::continuous},
+    {kParameterAliases[7].symbol, kParameterAliases[7].name, Lv2ParameterKind::toggle},
+    {kParameterAliases[8].symbol, kParameterAliases[8].name, Lv2ParameterKind::unused},
+    {kParameterAliases[9].symbol, kParameterAliases[9].name, Lv2ParameterKind::unused},
+    {kParameterAliases[10].symbol, kParameterAliases[10].name, Lv2ParameterKind::unused},
+    {kParameterAliases[11].symbol, kParameterAliases[11].name, Lv2ParameterKind::unused},
 };
 
 const char* const lv2OtherPortSymbols[kPortCount - kParamCount] = {

@@ -4,6 +4,7 @@
 
 #include "dsp/distortion.h"
 #include "dsp/filter_types.h"
+#include "engine/parameter_names.h"
 #include "engine/parameter_readings.h"
 #include "engine/parameter_table.h"
 #include "formats/vst3/host_values.h"
@@ -11,18 +12,18 @@
 namespace {
 
 constexpr ParameterFacts kFacts[kParamCount] = {
-    {"Filter Type", kFilterTypeCount - 1, true, false},
-    {"Cutoff", 0, false, false},
-    {"Resonance", 0, false, false},
-    {"Distortion Type", kDistortionTypeCount - 1, true, false},
-    {"Drive", 0, false, false},
-    {"Distortion After Filter", 1, false, false},
-    {"Mix", 0, false, false},
-    {"Bypass", 1, false, false},
-    {"Unused 1", 0, false, true},
-    {"Unused 2", 0, false, true},
-    {"Unused 3", 0, false, true},
-    {"Unused 4", 0, false, true},
+    {kParameterAliases[0].title, kFilterTypeCount - 1, true, false},
+    {kParameterAliases[1].title, 0, false, false},
+    {kParameterAliases[2].title, 0, false, false},
+    {kParameterAliases[3].title, kDistortionTypeCount - 1, true, false},
+    {kParameterAliases[4].title, 0, false, false},
+    {kParameterAliases[5].title, 1, false, false},
+    {kParameterAliases[6].title, 0, false, false},
+    {kParameterAliases[7].title, 1, false, false},
+    {kParameterAliases[8].title, 0, false, true},
+    {kParameterAliases[9].title, 0, false, true},
+    {kParameterAliases[10].title, 0, false, true},
+    {kParameterAliases[11].title, 0, false, true},
 };
 
 // The switches: on above 0.5, as the signal path reads them.
